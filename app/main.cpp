@@ -1,0 +1,26 @@
+#include <QApplication>
+#include <QThreadPool>
+#include <cstdlib>
+#include <curl/curl.h>
+
+#include "app/platform.h"
+#include "app/tform1.h"
+#include "app/theme.h"
+
+int main(int argc, char* argv[]) {
+  curl_global_init(CURL_GLOBAL_DEFAULT);
+  QApplication app(argc, argv);
+  ApplyDarkTheme(app);
+  int rc = 0;
+  {
+    TForm1 form(TPlatform::Production());
+    form.show();
+    rc = QApplication::exec();
+  }
+  // A request still in flight may take up to its time-out; every file is already
+  // written in full, so do not wait for it on the way out.
+  QThreadPool::globalInstance()->clear();
+  if (QThreadPool::globalInstance()->activeThreadCount() > 0) std::_Exit(rc);
+  curl_global_cleanup();
+  return rc;
+}

@@ -1,0 +1,32 @@
+#include "app/platform.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QMessageBox>
+#include <QStandardPaths>
+#include <QUrl>
+
+#include "service/service_text.h"
+
+TPlatform TPlatform::Production() {
+  TPlatform p;
+  p.baseUrl = BaseUrl();
+  p.documentsDir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (!p.documentsDir.isEmpty()) QDir().mkpath(p.documentsDir);
+  p.showMessage = [](QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Tarnwick"), text, QMessageBox::Ok, parent);
+    box.exec();
+  };
+  p.confirm = [](QWidget* parent, const QString& text, std::function<void(bool)> answer) {
+    auto* box = new QMessageBox(QMessageBox::Question, QStringLiteral("Tarnwick"), text,
+                                QMessageBox::Yes | QMessageBox::No, parent);
+    box->setDefaultButton(QMessageBox::No);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(box, &QMessageBox::finished, box,
+                     [answer = std::move(answer)](int result) { answer(result == QMessageBox::Yes); });
+    box->open();
+  };
+  p.openLink = [](const QString& link) { return QDesktopServices::openUrl(QUrl(link)); };
+  p.now = [] { return QDateTime::currentDateTime(); };
+  return p;
+}

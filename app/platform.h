@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <functional>
+
+#include "service/endpoints.h"
+
+class QWidget;
+
+// Everything the window needs from the outside world, handed in at construction
+// so that tests can replace each piece without a display or a network.
+struct TPlatform {
+  QString baseUrl;       // ends in "/"
+  QString documentsDir;  // where the two INI files live
+  // A modal message with one OK button.
+  std::function<void(QWidget* parent, const QString& text)> showMessage;
+  // An asynchronous Yes/No question; No is the default answer.
+  std::function<void(QWidget* parent, const QString& text, std::function<void(bool yes)> answer)> confirm;
+  // Asks the system to open a link with its default handler; true when accepted.
+  std::function<bool(const QString& link)> openLink;
+  std::function<QDateTime()> now;
+  // Every request time-out is multiplied by this; 1 in the product. Tests shrink
+  // it so that a time-out can be seen in milliseconds rather than a minute.
+  double timeoutScale = 1.0;
+
+  endpoints::Timeouts scaled(endpoints::Timeouts t) const {
+    return {static_cast<int>(t.connectMs * timeoutScale), static_cast<int>(t.responseMs * timeoutScale)};
+  }
+
+  // The real thing: production base URL, the user's documents folder, QMessageBox,
+  // QDesktopServices and the system clock.
+  static TPlatform Production();
+};

@@ -1,0 +1,76 @@
+#include "ranges/range_pages.h"
+
+#include <pugixml.hpp>
+
+#include "service/endpoints.h"
+#include "service/xml.h"
+
+QString FillRangePattern(const QString& plate, const QString& mark, const QString& chars) {
+  const QString p = QString(plate).remove(QLatin1Char(' '));
+  const QString m = QString(mark).remove(QLatin1Char(' '));
+  QString result = QString(chars).remove(QLatin1Char(' '));
+  if (p.size() != m.size() || result.isEmpty()) return result;
+  qsizetype cursor = 0;
+  for (qsizetype j = 0; j < m.size(); ++j) {
+    if (m.at(j) != QLatin1Char('_')) continue;
+    const qsizetype at = result.indexOf(QLatin1Char('_'), cursor);
+    if (at < 0) continue;
+    result[at] = p.at(j);
+    cursor = at + 1;
+  }
+  return result;
+}
+
+FormFields RangeRequestFields(const RangeRequest& r) {
+  return {
+      {QStringLiteral("range"), r.mark},
+      {QStringLiteral("chars"), r.chars},
+      {QStringLiteral("score"), QString::number(r.accuracy)},
+      {QStringLiteral("cost"), QString::number(r.budget)},
+      {QStringLiteral("page"), QString::number(r.page)},
+      {QStringLiteral("emode"), r.emode},
+  };
+}
+
+QByteArray PerformRangeRequest(const QString& baseUrl, const RangeRequest& request, endpoints::Timeouts timeouts) {
+  HttpClient client(timeouts);
+  const HttpResponse response =
+      client.postForm(baseUrl + QLatin1String(endpoints::kRange), RangeRequestFields(request));
+  RequireHttpOk(response);
+  return response.body;
+}
+
+SourceIcon RangeSourceIcon(const QString& code) {
+  if (code == QLatin1String("d")) return SourceIcon::Dvla;
+  if (code == QLatin1String("e")) return SourceIcon::Ebay;
+  return SourceIcon::Trader;
+}
+
+std::vector<RangeRowData> ParseRangePage(const QByteArray& body, const QString& mark, const QString& chars,
+                                         const QLocale& locale) {
+  pugi::xml_document doc;
+  const pugi::xml_node root =
+      xml::LoadDocumentElement(doc, body, pugi::parse_default | pugi::parse_comments | pugi::parse_pi);
+  if (!root) throw ServiceError(QStringLiteral("The server returned no range XML."));
+  std::vector<RangeRowData> rows;
+  int index = 0;
+  for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling(), ++index) {
+    if (index < 2) continue;
+    if (child.type() != pugi::node_element || std::string_view(child.name()) != "p") continue;
+    RangeRowData row;
+    row.mark = xml::Attr(child, "m");
+    row.plateText = FillRangePattern(row.mark, mark, chars);
+    const QString h = xml::Attr(child, "h");
+    double price = 0;
+    row.priceLine = ParseServiceNumber(h, price) ? FormatPounds(price, locale) : QStringLiteral("£") + h;
+    row.source = xml::Attr(child, "e");
+    row.icon = RangeSourceIcon(row.source);
+    row.link = xml::Attr(child, "d");
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+bool WantsNextRangePage(bool loading, bool hasMore, double contentHeight, double offset, double visibleHeight) {
+  return !loading && hasMore && (contentHeight - offset - visibleHeight) < kRangePagingDistance;
+}

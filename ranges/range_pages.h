@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QByteArray>
+#include <QLocale>
+#include <QString>
+#include <vector>
+
+#include "search/search_results.h"
+#include "service/endpoints.h"
+#include "service/http_client.h"
+
+// Builds the plate text of a range row: the plate's characters at the mark's
+// underscores fill, in order, the underscores of the display pattern.
+QString FillRangePattern(const QString& plate, const QString& mark, const QString& chars);
+
+// Snapshot a page request carries.
+struct RangeRequest {
+  QString mark;
+  QString chars;
+  QString emode;
+  int page = 0;
+  qint32 budget = 3000;
+  qint32 accuracy = 2;
+};
+
+FormFields RangeRequestFields(const RangeRequest& request);
+QByteArray PerformRangeRequest(const QString& baseUrl, const RangeRequest& request,
+                               endpoints::Timeouts timeouts = endpoints::kRangeTimeouts);
+
+// Range rows: "d" DVLA, "e" eBay, anything else a trader.
+SourceIcon RangeSourceIcon(const QString& code);
+
+struct RangeRowData {
+  QString plateText;  // "bigreg"
+  QString mark;       // the plate's own registration
+  QString source;     // "emode"
+  QString link;
+  QString priceLine;  // "£" + price text
+  SourceIcon icon = SourceIcon::Trader;
+};
+
+// Parses one page. Throws ServiceError("The server returned no range XML.")
+// without a document element, or the parser's text for malformed XML.
+std::vector<RangeRowData> ParseRangePage(const QByteArray& body, const QString& mark, const QString& chars,
+                                         const QLocale& locale);
+
+inline constexpr double kRangePagingDistance = 150;
+
+// Paging rule: a further page is wanted within 150 px of the end of the list.
+bool WantsNextRangePage(bool loading, bool hasMore, double contentHeight, double offset, double visibleHeight);

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+// The search settings shared by the whole window.
+struct TSearchCriteria {
+  QString Word;
+  qint32 Budget = 3000;  // whole pounds: 1000, 3000, 5000, or 999999 for no limit
+  qint16 MaxAge = 0;     // selected vehicle-age row's index minus 1
+  qint32 Accuracy = 2;   // 1 Exact, 2 Medium, 20 Go Wild
+};
+
+inline constexpr qint32 kBudgetUnlimited = 999999;
+inline constexpr int kAgeRowHeight = 28;
+
+// Index of the budget button shown as selected: 0 £1000, 1 £3000, 2 £5000, 3 Unlimited.
+int BudgetButtonIndex(qint32 budget);
+// Index of the accuracy button shown as selected: 0 Exact, 1 Medium, 2 Go Wild.
+int AccuracyButtonIndex(qint32 accuracy);
+
+// Only ASCII letters and digits may be typed into the word field; letters are upper-cased.
+bool IsAcceptedWordText(const QString& text);
+
+struct AgeRow {
+  QString label;
+  QString code;
+};
+
+struct AgeListData {
+  std::vector<AgeRow> rows;
+  int currentIndex = 20;           // becomes SearchCriteria.MaxAge
+  int selectedRow = -1;            // -1 when "list_item_index" is out of range
+  int scrollOffset = 0;            // selected row at the top
+};
+
+// Parses the "age_data.php" reply. nullopt when the body has no document element;
+// throws ServiceError with the parser's text when the body is not well-formed XML.
+std::optional<AgeListData> ParseAgeList(const QByteArray& body);

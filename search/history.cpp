@@ -1,0 +1,134 @@
+#include "search/history.h"
+
+#include <QFile>
+#include <QSaveFile>
+// Keys and values are stored as the UTF-8 bytes they are; no wide-char conversion.
+#define SI_NO_CONVERSION
+#include <SimpleIni.h>
+#include <algorithm>
+#include <string>
+
+QString SearchHistoryFileName() { return QStringLiteral("tarnwick_search_history.ini"); }
+
+namespace {
+
+constexpr const char* kSection = "SearchHistory";
+
+bool loadIni(CSimpleIniA& ini, const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  const QByteArray bytes = file.readAll();
+  return ini.LoadData(bytes.constData(), static_cast<size_t>(bytes.size())) >= 0;
+}
+
+}  // namespace
+
+QStringList LoadSearchHistoryFile(const QString& path, const QLocale& locale) {
+  QStringList list;
+  CSimpleIniA ini;
+  if (!loadIni(ini, path)) return list;
+  bool ok = false;
+  int count = QString::fromUtf8(ini.GetValue(kSection, "Count", "0")).trimmed().toInt(&ok);
+  if (!ok) return list;
+  // A Count far beyond the keys present must not spin: read no further than the
+  // highest WordN that exists.
+  int highest = -1;
+  CSimpleIniA::TNamesDepend keys;
+  ini.GetAllKeys(kSection, keys);
+  for (const auto& key : keys) {
+    const QString name = QString::fromUtf8(key.pItem);
+    if (!name.startsWith(QStringLiteral("Word"))) continue;
+    bool numeric = false;
+    const int n = name.mid(4).toInt(&numeric);
+    if (numeric && n > highest) highest = n;
+  }
+  count = std::min(count, highest + 1);
+  for (int i = 0; i < count; ++i) {
+    const std::string key = "Word" + std::to_string(i);
+    const QString word = locale.toUpper(QString::fromUtf8(ini.GetValue(kSection, key.c_str(), "")).trimmed());
+    if (word.isEmpty() || list.contains(word, Qt::CaseInsensitive)) continue;
+    list.append(word);
+  }
+  return list;
+}
+
+bool SaveSearchHistoryFile(const QString& path, const QStringList& entries) {
+  CSimpleIniA ini;
+  loadIni(ini, path);
+  ini.Delete(kSection, nullptr);
+  ini.SetValue(kSection, "Count", std::to_string(entries.size()).c_str());
+  for (qsizetype i = 0; i < entries.size(); ++i) {
+    const std::string key = "Word" + std::to_string(i);
+    ini.SetValue(kSection, key.c_str(), entries.at(i).toUtf8().constData());
+  }
+  std::string text;
+  if (ini.Save(text) < 0) return false;
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())) {
+    file.cancelWriting();
+    return false;
+  }
+  return file.commit();
+}
+
+QString MakeHistoryEntry(const QString& word, qint32 budget, qint32 accuracy, qint16 maxAge,
+                         const QLocale& locale) {
+  const QString w = locale.toUpper(word.trimmed());
+  if (w.isEmpty()) return {};
+  return w + QLatin1Char('|') + QString::number(budget) + QLatin1Char('|') + QString::number(accuracy) +
+         QLatin1Char('|') + QString::number(maxAge);
+}
+
+bool AddHistoryEntry(QStringList& list, const QString& entry) {
+  if (entry.isEmpty()) return false;
+  const QString word = entry.section(QLatin1Char('|'), 0, 0);
+  for (qsizetype i = list.size() - 1; i >= 0; --i) {
+    const QString& e = list.at(i);
+    if (e.compare(entry, Qt::CaseInsensitive) == 0 || e.compare(word, Qt::CaseInsensitive) == 0) {
+      list.removeAt(i);
+    }
+  }
+  list.insert(0, entry);
+  while (list.size() > kMaxHistoryEntries) list.removeLast();
+  return true;
+}
+
+HistoryEntry ParseHistoryEntry(const QString& entry, const TSearchCriteria& current) {
+  HistoryEntry parsed{entry, current.Budget, current.Accuracy, current.MaxAge};
+  const QStringList parts = entry.split(QLatin1Char('|'));
+  if (parts.size() < 4) return parsed;
+  parsed.word = parts.at(0);
+  bool ok = false;
+  const int budget = parts.at(1).toInt(&ok);
+  if (ok) parsed.budget = budget;
+  const int accuracy = parts.at(2).toInt(&ok);
+  if (ok) parsed.accuracy = accuracy;
+  const short maxAge = parts.at(3).toShort(&ok);
+  if (ok) parsed.maxAge = maxAge;
+  return parsed;
+}
+
+QString HistoryEntryLabel(const QString& entry, const TSearchCriteria& current, const QStringList& ageRows,
+                          const QLocale& locale) {
+  if (!entry.contains(QLatin1Char('|'))) return entry;
+  const HistoryEntry e = ParseHistoryEntry(entry, current);
+  const QString sep = QStringLiteral("  \u00B7  ");
+  QString budget;
+  if (e.budget >= kBudgetUnlimited) {
+    budget = QStringLiteral("No budget");
+  } else {
+    QLocale grouped = locale;
+    grouped.setNumberOptions(grouped.numberOptions() & ~QLocale::OmitGroupSeparator);
+    budget = QStringLiteral("£") + grouped.toString(e.budget);
+  }
+  const QString accuracy = e.accuracy == 1   ? QStringLiteral("Exact")
+                           : e.accuracy == 2 ? QStringLiteral("Medium")
+                                             : QStringLiteral("Go Wild");
+  const int row = e.maxAge + 1;
+  const QString age = (row >= 0 && row < ageRows.size()) ? ageRows.at(row)
+                                                          : QString::number(e.maxAge) + QStringLiteral(" reg");
+  return e.word + sep + budget + sep + accuracy + sep + age;
+}
+
+int HistoryPopupHeight(int count) { return std::min(count * kHistoryRowHeight + 4, 190); }

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+
+#include "search/criteria.h"
+
+inline constexpr int kMaxHistoryEntries = 25;
+inline constexpr int kHistoryRowHeight = 38;
+
+QString SearchHistoryFileName();  // "tarnwick_search_history.ini"
+
+// Reads the saved searches: trimmed, upper-cased, blanks and repeats dropped.
+// A missing or unreadable file reads as an empty history.
+QStringList LoadSearchHistoryFile(const QString& path, const QLocale& locale);
+
+// Rewrites the "SearchHistory" section (Count, Word0…) through a temporary file
+// that is renamed into place; other sections of the file are kept. False when the
+// file could not be written.
+bool SaveSearchHistoryFile(const QString& path, const QStringList& entries);
+
+// "WORD|budget|accuracy|maxage"; empty when the trimmed word is empty.
+QString MakeHistoryEntry(const QString& word, qint32 budget, qint32 accuracy, qint16 maxAge,
+                         const QLocale& locale);
+
+// Puts `entry` on top, removing equal entries and the bare word (case ignored),
+// and keeps at most 25 entries. Returns false (list unchanged) for an empty entry.
+bool AddHistoryEntry(QStringList& list, const QString& entry);
+
+struct HistoryEntry {
+  QString word;
+  qint32 budget = 0;
+  qint32 accuracy = 0;
+  qint16 maxAge = 0;
+};
+
+HistoryEntry ParseHistoryEntry(const QString& entry, const TSearchCriteria& current);
+
+// The line shown in the pop-up for an entry.
+QString HistoryEntryLabel(const QString& entry, const TSearchCriteria& current, const QStringList& ageRows,
+                          const QLocale& locale);
+
+// Pop-up height for `count` entries: 38 per row plus 4, at most 190.
+int HistoryPopupHeight(int count);

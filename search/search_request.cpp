@@ -1,0 +1,72 @@
+#include "search/search_request.h"
+
+#include "search/criteria.h"
+#include "service/endpoints.h"
+
+FormFields SearchRequestFields(const SearchRequest& request) {
+  return {
+      {QStringLiteral("word"), request.word},
+      {QStringLiteral("premium"), QStringLiteral("0")},
+      {QStringLiteral("accuracy"), QString::number(request.accuracy)},
+      {QStringLiteral("maxprice"), QString::number(request.budget)},
+      {QStringLiteral("maxage"), QString::number(request.maxAge)},
+      {QStringLiteral("limit"), QStringLiteral("100")},
+  };
+}
+
+QByteArray PerformSearch(const QString& baseUrl, const SearchRequest& request, endpoints::Timeouts timeouts) {
+  HttpClient client(timeouts);
+  const HttpResponse response =
+      client.postForm(baseUrl + QLatin1String(endpoints::kSearch), SearchRequestFields(request));
+  if (response.status == 429) {
+    throw ServiceError(QLatin1String(kRateLimitPrefix) +
+                       QStringLiteral("You're searching a little too quickly. Please wait a moment and try again."));
+  }
+  RequireHttpOk(response);
+  return response.body;
+}
+
+const std::array<QString, kSearchStageCount>& SearchStageCaptions() {
+  static const std::array<QString, kSearchStageCount> captions{
+      QStringLiteral("Searching registrations..."),
+      QStringLiteral("Checking related names and current registrations..."),
+      QStringLiteral("Still searching - a first search can take a little longer..."),
+      QStringLiteral("Almost there - checking less common matches..."),
+      QStringLiteral("This search is unusually large. Please keep the app open..."),
+  };
+  return captions;
+}
+
+int AdvanceSearchStage(int stage, double elapsedSeconds) {
+  for (int k = 1; k < kSearchStageCount; ++k) {
+    if (stage < k && elapsedSeconds >= kSearchStageThresholds[k]) stage = k;
+  }
+  return stage;
+}
+
+QString SearchFailureMessage(const QString& error) {
+  const QString prefix = QLatin1String(kRateLimitPrefix);
+  if (error.startsWith(prefix)) return error.mid(prefix.size());
+  const QString lower = error.toLower();
+  if (lower.contains(QStringLiteral("timeout")) || lower.contains(QStringLiteral("timed out"))) {
+    return QStringLiteral(
+        "The search is taking longer than 60 seconds.\r\n"
+        "Please try again - the result may now be cached and return much faster.");
+  }
+  return QStringLiteral("Search failed:\r\n") + error;
+}
+
+void WidenCriteria(qint32& accuracy, qint32& budget) {
+  if (accuracy < 2) {
+    accuracy = 2;
+  } else if (accuracy < 20) {
+    accuracy = 20;
+  }
+  if (budget < 3000) {
+    budget = 3000;
+  } else if (budget < 5000) {
+    budget = 5000;
+  } else if (budget < kBudgetUnlimited) {
+    budget = kBudgetUnlimited;
+  }
+}

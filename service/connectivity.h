@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+#include "service/endpoints.h"
+
+// True when anything answers a HEAD of the base URL (any status counts);
+// false on any transport failure or time-out. Never throws.
+bool IsServiceReachable(const QString& baseUrl, endpoints::Timeouts timeouts = endpoints::kProbeTimeouts);
+
+// Text of the message shown when the service cannot be reached.
+QString NoConnectionMessage();

@@ -1,0 +1,124 @@
+#include "service/http_client.h"
+
+#include <curl/curl.h>
+
+#include <memory>
+
+#include "service/service_text.h"
+
+namespace {
+
+size_t appendBody(char* data, size_t size, size_t count, void* user) {
+  auto* body = static_cast<QByteArray*>(user);
+  const size_t bytes = size * count;
+  body->append(data, static_cast<qsizetype>(bytes));
+  return bytes;
+}
+
+struct CurlDeleter {
+  void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+};
+struct SlistDeleter {
+  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+
+}  // namespace
+
+void RequireHttpOk(const HttpResponse& response) {
+  if (response.status != 200) {
+    throw ServiceError(QStringLiteral("Server returned HTTP ") + QString::number(response.status));
+  }
+}
+
+void HttpClient::setHeader(const QString& name, const QString& value) {
+  headerName_ = name;
+  headerValue_ = value;
+}
+
+QByteArray HttpClient::EncodeForm(const FormFields& fields) {
+  QString text;
+  for (const auto& [name, value] : fields) {
+    if (!text.isEmpty()) text += QLatin1Char('&');
+    text += UrlEncode(name) + QLatin1Char('=') + UrlEncode(value);
+  }
+  return text.toLatin1();  // UrlEncode yields ASCII only
+}
+
+HttpResponse HttpClient::get(const QString& url) { return perform(Method::Get, url, nullptr, {}); }
+
+HttpResponse HttpClient::head(const QString& url) { return perform(Method::Head, url, nullptr, {}); }
+
+HttpResponse HttpClient::postForm(const QString& url, const FormFields& fields) {
+  const QByteArray body = EncodeForm(fields);
+  return perform(Method::Post, url, &body,
+                 QStringLiteral("application/x-www-form-urlencoded; charset=UTF-8"));
+}
+
+HttpResponse HttpClient::postRaw(const QString& url, const QByteArray& body, const QString& contentType) {
+  return perform(Method::Post, url, &body, contentType);
+}
+
+HttpResponse HttpClient::perform(Method method, const QString& url, const QByteArray* body,
+                                 const QString& contentType) {
+  std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+  if (!curl) throw HttpTransportError(QStringLiteral("Unable to create an HTTP session"));
+  // Lives as long as the handle.
+  char errorBuffer[CURL_ERROR_SIZE] = {};
+  HttpResponse response;
+  const QByteArray urlBytes = url.toUtf8();
+  CURL* h = curl.get();
+  curl_easy_setopt(h, CURLOPT_URL, urlBytes.constData());
+  curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
+  curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeouts_.connectMs));
+  // The response time-out bounds the whole exchange; it is never shorter than the
+  // connection time-out, so an unanswered request fails within it.
+  curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(timeouts_.responseMs));
+  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &appendBody);
+  curl_easy_setopt(h, CURLOPT_WRITEDATA, &response.body);
+  curl_easy_setopt(h, CURLOPT_USERAGENT, "Tarnwick/0.1");
+
+  std::unique_ptr<curl_slist, SlistDeleter> headers;
+  auto addHeader = [&headers](const QString& line) {
+    const QByteArray bytes = line.toUtf8();
+    headers.reset(curl_slist_append(headers.release(), bytes.constData()));
+  };
+  if (!headerName_.isEmpty()) addHeader(headerName_ + QStringLiteral(": ") + headerValue_);
+  // No "Expect: 100-continue" round trip on larger bodies.
+  addHeader(QStringLiteral("Expect:"));
+
+  switch (method) {
+    case Method::Get:
+      curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
+      break;
+    case Method::Head:
+      curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
+      break;
+    case Method::Post:
+      curl_easy_setopt(h, CURLOPT_POST, 1L);
+      curl_easy_setopt(h, CURLOPT_POSTFIELDS, body->constData());
+      curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body->size()));
+      if (!contentType.isEmpty()) addHeader(QStringLiteral("Content-Type: ") + contentType);
+      break;
+  }
+  curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
+
+  const CURLcode rc = curl_easy_perform(h);
+  if (rc != CURLE_OK) {
+    QString message = QString::fromUtf8(errorBuffer).trimmed();
+    if (message.isEmpty()) message = QString::fromUtf8(curl_easy_strerror(rc));
+    if (rc == CURLE_OPERATION_TIMEDOUT) {
+      const QString lower = message.toLower();
+      if (!lower.contains(QStringLiteral("timeout")) && !lower.contains(QStringLiteral("timed out"))) {
+        message += QStringLiteral(" (timed out)");
+      }
+      throw HttpTimeoutError(message);
+    }
+    throw HttpTransportError(message);
+  }
+  curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &response.status);
+  return response;
+}

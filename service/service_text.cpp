@@ -1,0 +1,60 @@
+#include "service/service_text.h"
+
+#ifndef TARNWICK_SERVICE_URL
+#error "TARNWICK_SERVICE_URL must be defined by the build"
+#endif
+
+QString BaseUrl() {
+  QString url = QStringLiteral(TARNWICK_SERVICE_URL);
+  if (!url.endsWith(QLatin1Char('/'))) url += QLatin1Char('/');
+  return url;
+}
+
+QString UrlEncode(const QString& text) {
+  static const char kHex[] = "0123456789ABCDEF";
+  const QByteArray utf8 = text.toUtf8();
+  QString out;
+  out.reserve(utf8.size() * 3);
+  for (const char ch : utf8) {
+    const auto b = static_cast<unsigned char>(ch);
+    if (b == 0x20) {
+      out += QLatin1Char('+');
+    } else if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') ||
+               b == '-' || b == '.' || b == '_' || b == '~') {
+      out += QLatin1Char(static_cast<char>(b));
+    } else {
+      out += QLatin1Char('%');
+      out += QLatin1Char(kHex[b >> 4]);
+      out += QLatin1Char(kHex[b & 0x0F]);
+    }
+  }
+  return out;
+}
+
+QString TrimControl(const QString& text) {
+  qsizetype start = 0;
+  qsizetype end = text.size();
+  while (start < end && text.at(start).unicode() <= 0x20) ++start;
+  while (end > start && text.at(end - 1).unicode() <= 0x20) --end;
+  return text.mid(start, end - start);
+}
+
+QString BytesToText(const QByteArray& bytes) {
+  // Invalid sequences become U+FFFD; that is what the user would see anyway.
+  return TrimControl(QString::fromUtf8(bytes));
+}
+
+QString ExtractAttribute(const QString& fragment, const QString& name) {
+  const QString needle = name + QStringLiteral("=\"");
+  const qsizetype at = fragment.indexOf(needle);
+  if (at < 0) return {};
+  const qsizetype from = at + needle.size();
+  const qsizetype close = fragment.indexOf(QLatin1Char('"'), from);
+  if (close < 0) return {};
+  QString value = fragment.mid(from, close - from);
+  value.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+  value.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+  value.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
+  value.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+  return value;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Text routines shared by every exchange with the web service.
+
+// The production base URL, fixed at build time; always ends in "/".
+QString BaseUrl();
+
+// Form/URL encoding of the UTF-8 bytes of a text: space -> "+", unreserved
+// characters kept, everything else as %XX with upper-case hex digits.
+QString UrlEncode(const QString& text);
+
+// Removes every character with a code of U+0020 or less from both ends.
+QString TrimControl(const QString& text);
+
+// Reply body -> text: UTF-8 decoded, then trimmed of control characters and blanks.
+QString BytesToText(const QByteArray& bytes);
+
+// Value of the first name="..." attribute in a fragment of markup, with the four
+// entities &amp; &quot; &lt; &gt; undone in that order; empty when absent.
+QString ExtractAttribute(const QString& fragment, const QString& name);

@@ -1,0 +1,169 @@
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTest>
+#include <QTimer>
+
+#include "tests/support/form_fixture.h"
+
+TEST_F(FormTest, WindowDesignAndStartupLoad) {
+  fake.script("age_data.php", {200, AgeList(10)});
+  Start();
+  EXPECT_EQ(form->windowTitle(), QStringLiteral("Tarnwick"));
+  EXPECT_EQ(form->size(), QSize(394, 566));
+  EXPECT_EQ(form->minimumWidth(), 333);
+  ASSERT_EQ(form->mainTabWindow->count(), 4);
+  EXPECT_EQ(form->mainTabWindow->tabText(0), QString::fromUtf8("\xE2\x8C\x95  Search"));
+  EXPECT_EQ(form->mainTabWindow->tabText(1), QString::fromUtf8("\xE2\x96\xA4  Dictionary"));
+  EXPECT_EQ(form->mainTabWindow->tabText(2), QStringLiteral("£  Valuation"));
+  EXPECT_EQ(form->mainTabWindow->tabText(3), QString::fromUtf8("\xE2\x87\x84  Trading"));
+  EXPECT_EQ(form->mainTabWindow->tabBar()->height(), 50);  // 44 at creation, 50 after the layout pass
+  EXPECT_EQ(form->searchResults->parentWidget()->objectName(), QStringLiteral("Search"));
+  EXPECT_FALSE(form->searchResults->isVisible());
+  EXPECT_EQ(form->searchResults->count(), 3);
+  EXPECT_FALSE(form->waitBox->isVisible());
+  EXPECT_EQ(form->Label3->text(), QStringLiteral("Loading..."));
+
+  // Start-up: probe, then the age list.
+  EXPECT_EQ(fake.requests("")[0].method, "HEAD");
+  ASSERT_EQ(fake.count("age_data.php"), 1u);
+  EXPECT_EQ(fake.requests("age_data.php")[0].method, "GET");
+  EXPECT_EQ(form->ageList->count(), 10);
+  EXPECT_EQ(form->ageList->currentRow(), 5);
+  EXPECT_EQ(form->SearchCriteria.MaxAge, 4);
+  EXPECT_EQ(form->ageList->item(0)->font().pixelSize(), 20);
+  EXPECT_TRUE(platform.messages.isEmpty());
+
+  // Showing the window again does not load again.
+  form->hide();
+  form->show();
+  Pump(100);
+  EXPECT_EQ(fake.count("age_data.php"), 1u);
+}
+
+TEST_F(FormTest, OfflineStartShowsOneMessageAndStaysUsable) {
+  form = std::make_unique<TForm1>(
+      platform.make(QStringLiteral("http://127.0.0.1:%1/").arg(FakeService::RefusedPort())));
+  form->show();
+  ASSERT_TRUE(WaitFor([&] { return form->started() && !form->startupLoading(); }));
+  EXPECT_EQ(platform.messages,
+            QStringList{QStringLiteral("No internet connection.\r\nPlease check your connection and try again.")});
+  EXPECT_EQ(form->ageList->count(), 0);
+  EXPECT_EQ(form->SearchCriteria.MaxAge, 0);
+  Click(Find("Budget5000Card"));
+  EXPECT_EQ(form->SearchCriteria.Budget, 5000);
+}
+
+TEST_F(FormTest, AgeListFailuresAreReportedOnce) {
+  fake.script("age_data.php", {500, "<html><body>oops</html>"});
+  Start();
+  ASSERT_EQ(platform.messages.size(), 1);
+  EXPECT_TRUE(platform.messages[0].startsWith(QStringLiteral("Age list failed:\r\n"))) << platform.messages[0].toStdString();
+  EXPECT_EQ(form->ageList->count(), 0);
+}
+
+TEST_F(FormTest, AgeListWithoutDocumentElementChangesNothing) {
+  fake.script("age_data.php", {200, ""});
+  Start();
+  EXPECT_TRUE(platform.messages.isEmpty());
+  EXPECT_EQ(form->SearchCriteria.MaxAge, 0);
+}
+
+TEST_F(FormTest, AgeRowClickSetsMaxAge) {
+  fake.script("age_data.php", {200, AgeList(10)});
+  Start();
+  const struct {
+    int row;
+    int maxAge;
+  } cases[] = {{0, -1}, {9, 8}, {3, 2}};
+  for (const auto& c : cases) {
+    QListWidgetItem* item = form->ageList->item(c.row);
+    form->ageList->scrollToItem(item);
+    const QRect r = form->ageList->visualItemRect(item);
+    QTest::mouseClick(form->ageList->viewport(), Qt::LeftButton, {}, r.center());
+    EXPECT_EQ(form->SearchCriteria.MaxAge, c.maxAge);
+    EXPECT_EQ(form->ageList->currentRow(), c.row);
+  }
+}
+
+TEST_F(FormTest, BudgetAndAccuracyCardsColourTheSelection) {
+  Start();
+  auto fill = [&](const char* name) { return Find<RoundedCard>(name)->fill(); };
+  constexpr quint32 on = 0xFF3E4CB8, off = 0xFF292E35;
+  EXPECT_EQ(fill("Budget3000Card"), on);
+  EXPECT_EQ(fill("AccuracyMediumCard"), on);
+  const struct {
+    const char* card;
+    qint32 budget;
+    qint32 accuracy;
+  } clicks[] = {
+      {"Budget1000Card", 1000, 2}, {"BudgetUnlimitedCard", 999999, 2}, {"Budget5000Card", 5000, 2},
+      {"AccuracyExactCard", 5000, 1}, {"AccuracyWildCard", 5000, 20},
+  };
+  for (const auto& c : clicks) {
+    // A click on the caption lands on the card too.
+    QWidget* card = Find(c.card);
+    QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(3, 3));
+    EXPECT_EQ(form->SearchCriteria.Budget, c.budget) << c.card;
+    EXPECT_EQ(form->SearchCriteria.Accuracy, c.accuracy) << c.card;
+  }
+  EXPECT_EQ(fill("Budget5000Card"), on);
+  EXPECT_EQ(fill("Budget1000Card"), off);
+  EXPECT_EQ(fill("BudgetUnlimitedCard"), off);
+  EXPECT_EQ(fill("AccuracyWildCard"), on);
+  EXPECT_EQ(fill("AccuracyExactCard"), off);
+  // Values outside the buttons show Unlimited and Go Wild.
+  form->SearchCriteria.Budget = 1234;
+  form->SearchCriteria.Accuracy = 7;
+  form->ShowCriteriaSelection();
+  EXPECT_EQ(fill("BudgetUnlimitedCard"), on);
+  EXPECT_EQ(fill("AccuracyWildCard"), on);
+}
+
+TEST_F(FormTest, WordFieldAcceptsOnlyLettersAndDigitsInCapitals) {
+  Start();
+  QLineEdit* word = form->searchword;
+  word->setFocus();
+  QTest::keyClicks(word, QStringLiteral("ro se-2"));
+  QKeyEvent accented(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("\u00E9"));
+  QApplication::sendEvent(word, &accented);
+  QTest::keyClicks(word, QStringLiteral("x"));
+  EXPECT_EQ(word->text(), QStringLiteral("ROSE2X"));
+  EXPECT_EQ(form->SearchCriteria.Word, QStringLiteral("ROSE2X"));
+  QTest::keyClicks(word, QStringLiteral("ABCDEFGHIJKLMNOPQRSTU"));
+  EXPECT_EQ(word->text().size(), 20);
+  EXPECT_EQ(word->placeholderText(), QStringLiteral("YOUR WORD"));
+  // A click into the field starts a new word.
+  QTest::mouseClick(word, Qt::LeftButton);
+  EXPECT_EQ(word->text(), QString());
+  EXPECT_EQ(form->SearchCriteria.Word, QString());
+}
+
+TEST_F(FormTest, SearchButtonDoesNothingDuringStartupLoad) {
+  fake.script("age_data.php", {200, AgeList(3), 300});
+  form = std::make_unique<TForm1>(platform.make(fake.baseUrl()));
+  form->searchword->setText(QStringLiteral("R"));  // would be refused with a message
+  // The click is due as the start-up load lets pending events through once.
+  QTimer::singleShot(0, form.get(), &TForm1::searchBtnClick);
+  form->FormShow();
+  ASSERT_TRUE(WaitFor([&] { return form->started() && !form->startupLoading(); }));
+  Pump(50);
+  EXPECT_TRUE(platform.messages.isEmpty()) << platform.messages.join(QStringLiteral("/")).toStdString();
+  EXPECT_EQ(form->ageList->count(), 3);
+}
+
+TEST_F(FormTest, WaitOverlayBlocksInput) {
+  Start();
+  form->ShowWaitOverlay(QStringLiteral("Working..."));
+  EXPECT_TRUE(form->waitBox->isVisible());
+  EXPECT_TRUE(form->waitWheel->isSpinning());
+  EXPECT_EQ(form->Label3->text(), QStringLiteral("Working..."));
+  const qint32 before = form->SearchCriteria.Budget;
+  QWidget* card = Find("Budget1000Card");
+  const QPoint at = card->mapTo(form.get(), card->rect().center());
+  QTest::mouseClick(form->childAt(at), Qt::LeftButton, {}, form->childAt(at)->mapFrom(form.get(), at));
+  EXPECT_EQ(form->SearchCriteria.Budget, before);
+  EXPECT_EQ(form->childAt(at), form->waitBox);
+  form->HideWaitOverlay(true);
+  EXPECT_FALSE(form->waitBox->isVisible());
+  EXPECT_FALSE(form->waitWheel->isSpinning());
+}

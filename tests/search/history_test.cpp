@@ -1,0 +1,126 @@
+#include "search/history.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+const QLocale kUk(QLocale::English, QLocale::UnitedKingdom);
+
+void writeFile(const QString& path, const QByteArray& text) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(text);
+}
+QByteArray readFile(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+}  // namespace
+
+TEST(SearchHistory, AddingKeepsNewestFirstWithoutRepeats) {
+  QStringList list{QStringLiteral("ROSE"), QStringLiteral("KIM|3000|2|0")};
+  EXPECT_TRUE(AddHistoryEntry(list, MakeHistoryEntry(QStringLiteral(" rose "), 3000, 2, -1, kUk)));
+  EXPECT_EQ(list, (QStringList{QStringLiteral("ROSE|3000|2|-1"), QStringLiteral("KIM|3000|2|0")}));  // bare word gone
+  AddHistoryEntry(list, MakeHistoryEntry(QStringLiteral("rose"), 3000, 2, -1, kUk));
+  EXPECT_EQ(list.size(), 2);
+  AddHistoryEntry(list, MakeHistoryEntry(QStringLiteral("ROSE"), 5000, 2, -1, kUk));
+  EXPECT_EQ(list.value(0), QStringLiteral("ROSE|5000|2|-1"));
+  EXPECT_EQ(list.value(1), QStringLiteral("ROSE|3000|2|-1"));
+  EXPECT_FALSE(AddHistoryEntry(list, MakeHistoryEntry(QStringLiteral("   "), 3000, 2, 0, kUk)));
+  for (int i = 0; i < 30; ++i) AddHistoryEntry(list, MakeHistoryEntry(QStringLiteral("W%1").arg(i), 3000, 2, 0, kUk));
+  EXPECT_EQ(list.size(), 25);
+  EXPECT_EQ(list.value(0), QStringLiteral("W29|3000|2|0"));
+}
+
+TEST(SearchHistory, EntriesParseWithFallbacks) {
+  TSearchCriteria current;
+  current.Budget = 5000;
+  current.Accuracy = 20;
+  current.MaxAge = 7;
+  const struct {
+    QString entry;
+    QString word;
+    qint32 budget, accuracy;
+    qint16 maxAge;
+  } cases[] = {
+      {QStringLiteral("ROSE|1000|1|-1"), QStringLiteral("ROSE"), 1000, 1, -1},
+      {QStringLiteral("ROSE"), QStringLiteral("ROSE"), 5000, 20, 7},
+      {QStringLiteral("ROSE|x|2|y"), QStringLiteral("ROSE"), 5000, 2, 7},
+      {QStringLiteral("A|B"), QStringLiteral("A|B"), 5000, 20, 7},
+      {QStringLiteral("KIM|999999|20|3|extra"), QStringLiteral("KIM"), 999999, 20, 3},
+  };
+  for (const auto& c : cases) {
+    const HistoryEntry e = ParseHistoryEntry(c.entry, current);
+    EXPECT_EQ(e.word, c.word) << c.entry.toStdString();
+    EXPECT_EQ(e.budget, c.budget) << c.entry.toStdString();
+    EXPECT_EQ(e.accuracy, c.accuracy) << c.entry.toStdString();
+    EXPECT_EQ(e.maxAge, c.maxAge) << c.entry.toStdString();
+  }
+}
+
+TEST(SearchHistory, LabelsReadAsOneLine) {
+  const TSearchCriteria current;
+  const QStringList ages{QStringLiteral("Any age"), QStringLiteral("2001 on")};
+  const QString dot = QStringLiteral("  \u00B7  ");
+  const struct {
+    QString entry;
+    QString label;
+  } cases[] = {
+      {QStringLiteral("ROSE|3000|2|-1"), QStringLiteral("ROSE") + dot + QStringLiteral("£3,000") + dot +
+                                             QStringLiteral("Medium") + dot + QStringLiteral("Any age")},
+      {QStringLiteral("KIM|999999|20|0"),
+       QStringLiteral("KIM") + dot + QStringLiteral("No budget") + dot + QStringLiteral("Go Wild") + dot +
+           QStringLiteral("2001 on")},
+      {QStringLiteral("BOB|1000|1|40"), QStringLiteral("BOB") + dot + QStringLiteral("£1,000") + dot +
+                                            QStringLiteral("Exact") + dot + QStringLiteral("40 reg")},
+      {QStringLiteral("ROSE"), QStringLiteral("ROSE")},
+  };
+  for (const auto& c : cases) EXPECT_EQ(HistoryEntryLabel(c.entry, current, ages, kUk), c.label);
+  EXPECT_EQ(HistoryPopupHeight(1), 42);
+  EXPECT_EQ(HistoryPopupHeight(3), 118);
+  EXPECT_EQ(HistoryPopupHeight(4), 156);
+  EXPECT_EQ(HistoryPopupHeight(5), 190);
+  EXPECT_EQ(HistoryPopupHeight(25), 190);
+}
+
+TEST(SearchHistory, FileRoundTripAndTolerantLoading) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(SearchHistoryFileName());
+  EXPECT_TRUE(LoadSearchHistoryFile(path, kUk).isEmpty());  // missing file
+
+  writeFile(path,
+            "; written by hand\n[Other]\nkeep=1\n[SearchHistory]\nCount=6\nWord0=  rose \nWord1=ROSE\nWord2=\n"
+            "Word3=kim|3000|2|0\nWord5=bob\n");
+  EXPECT_EQ(LoadSearchHistoryFile(path, kUk),
+            (QStringList{QStringLiteral("ROSE"), QStringLiteral("KIM|3000|2|0"), QStringLiteral("BOB")}));
+
+  QStringList list;
+  for (int i = 0; i < 26; ++i) AddHistoryEntry(list, MakeHistoryEntry(QStringLiteral("W%1").arg(i), 3000, 2, 0, kUk));
+  ASSERT_TRUE(SaveSearchHistoryFile(path, list));
+  const QByteArray text = readFile(path);
+  EXPECT_TRUE(text.contains("[SearchHistory]"));
+  EXPECT_TRUE(text.contains("Count = 25") || text.contains("Count=25")) << text.constData();
+  EXPECT_TRUE(text.contains("Word24"));
+  EXPECT_FALSE(text.contains("Word25"));
+  EXPECT_TRUE(text.contains("keep"));  // other sections survive
+  EXPECT_LT(text.indexOf("Count"), text.indexOf("Word0"));
+  EXPECT_EQ(LoadSearchHistoryFile(path, kUk), list);
+
+  // A huge Count with few keys and binary garbage do not hang or crash.
+  writeFile(path, "[SearchHistory]\nCount=2000000000\nWord1=ok\n\xFF\xFE\x00garbage");
+  EXPECT_EQ(LoadSearchHistoryFile(path, kUk), QStringList{QStringLiteral("OK")});
+  writeFile(path, "[SearchHistory]\nCount=abc\nWord0=x\n");
+  EXPECT_TRUE(LoadSearchHistoryFile(path, kUk).isEmpty());
+}
+
+TEST(SearchHistory, SaveReplacesTheFileAtomically) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(SearchHistoryFileName());
+  ASSERT_TRUE(SaveSearchHistoryFile(path, {QStringLiteral("A|1|1|1")}));
+  ASSERT_TRUE(SaveSearchHistoryFile(path, {}));
+  EXPECT_TRUE(readFile(path).contains("Count"));
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{SearchHistoryFileName()});  // no leftovers
+  // An unwritable target fails without touching anything.
+  EXPECT_FALSE(SaveSearchHistoryFile(dir.filePath(QStringLiteral("missing/dir/h.ini")), {QStringLiteral("A")}));
+}

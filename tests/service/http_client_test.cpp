@@ -1,0 +1,126 @@
+#include "service/http_client.h"
+
+#include <QThread>
+#include <QThreadPool>
+#include <gtest/gtest.h>
+
+#include "service/background.h"
+#include "service/connectivity.h"
+#include "tests/support/fake_service.h"
+#include "tests/support/test_platform.h"
+
+TEST(HttpClient, PostsFormFieldsInOrderAsUtf8) {
+  FakeService fake;
+  fake.script("echo.php", {200, "done"});
+  HttpClient client(endpoints::kSearchTimeouts);
+  const HttpResponse r = client.postForm(fake.baseUrl() + QStringLiteral("echo.php"),
+                                         {{QStringLiteral("word"), QStringLiteral("A b&£")},
+                                          {QStringLiteral("maxage"), QStringLiteral("-1")}});
+  EXPECT_EQ(r.status, 200);
+  EXPECT_EQ(r.body, QByteArray("done"));
+  const auto reqs = fake.requests("echo.php");
+  ASSERT_EQ(reqs.size(), 1u);
+  EXPECT_EQ(reqs[0].method, "POST");
+  EXPECT_EQ(reqs[0].body, "word=A+b%26%C2%A3&maxage=-1");
+  EXPECT_EQ(reqs[0].header("Content-Type"), "application/x-www-form-urlencoded; charset=UTF-8");
+}
+
+TEST(HttpClient, SendsOneExtraHeaderAndRawBodies) {
+  FakeService fake;
+  HttpClient client;
+  client.setHeader(QStringLiteral("Accept-Encoding"), QStringLiteral("identity"));
+  client.postRaw(fake.baseUrl() + QStringLiteral("raw.php"), "a=1&b=2", QStringLiteral("text/plain"));
+  const auto reqs = fake.requests("raw.php");
+  ASSERT_EQ(reqs.size(), 1u);
+  EXPECT_EQ(reqs[0].header("Accept-Encoding"), "identity");
+  EXPECT_EQ(reqs[0].header("Content-Type"), "text/plain");
+  EXPECT_EQ(reqs[0].body, "a=1&b=2");
+}
+
+TEST(HttpClient, TimeOutMessageSaysTimedOut) {
+  FakeService fake;
+  fake.script("slow.php", {200, "late", 3000});
+  HttpClient client({500, 500});
+  try {
+    client.get(fake.baseUrl() + QStringLiteral("slow.php"));
+    FAIL() << "expected a time-out";
+  } catch (const HttpTimeoutError& e) {
+    const QString lower = e.message().toLower();
+    EXPECT_TRUE(lower.contains(QStringLiteral("timed out")) || lower.contains(QStringLiteral("timeout")))
+        << e.message().toStdString();
+  }
+}
+
+TEST(HttpClient, RefusedConnectionIsATransportError) {
+  HttpClient client({1000, 1000});
+  EXPECT_THROW(client.get(QStringLiteral("http://127.0.0.1:%1/").arg(FakeService::RefusedPort())), HttpTransportError);
+  EXPECT_THROW(RequireHttpOk({503, {}}), ServiceError);
+  try {
+    RequireHttpOk({503, {}});
+  } catch (const ServiceError& e) {
+    EXPECT_EQ(e.message(), QStringLiteral("Server returned HTTP 503"));
+  }
+}
+
+TEST(IsServiceReachable, AnyAnswerCountsButSilenceOrRefusalDoesNot) {
+  FakeService fake;
+  for (int status : {200, 404, 405, 500}) {
+    fake.script("", {status, "x"});
+    EXPECT_TRUE(IsServiceReachable(fake.baseUrl())) << status;
+  }
+  EXPECT_FALSE(IsServiceReachable(QStringLiteral("http://127.0.0.1:%1/").arg(FakeService::RefusedPort())));
+  fake.script("", {200, "x", 10000});
+  QElapsedTimer timer;
+  timer.start();
+  EXPECT_FALSE(IsServiceReachable(fake.baseUrl()));  // no answer within 3.5 s
+  EXPECT_LT(timer.elapsed(), 6000);
+  EXPECT_EQ(fake.requests("").back().method, "HEAD");
+}
+
+TEST(BackgroundRequest, ExactlyOneStepOnTheUiThreadInQueueOrder) {
+  QThreadPool* pool = QThreadPool::globalInstance();
+  const int oldMax = pool->maxThreadCount();
+  pool->setMaxThreadCount(1);  // tasks finish in start order, so steps queue in that order
+  QObject context;
+  std::vector<int> order;
+  int onUiThread = 0;
+  for (int i = 0; i < 6; ++i) {
+    RunBackgroundRequest(
+        &context,
+        [i]() -> int {
+          if (i % 2) throw ServiceError(QStringLiteral("Server returned HTTP 500"));
+          return i;
+        },
+        [&](int value) {
+          order.push_back(value);
+          onUiThread += QThread::currentThread() == qApp->thread();
+        },
+        [&, i](const QString& message) {
+          EXPECT_EQ(message, QStringLiteral("Server returned HTTP 500"));
+          order.push_back(i);
+          onUiThread += QThread::currentThread() == qApp->thread();
+        });
+  }
+  EXPECT_TRUE(WaitFor([&] { return order.size() == 6; }));
+  Pump(100);
+  pool->setMaxThreadCount(oldMax);
+  EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+  EXPECT_EQ(onUiThread, 6);
+}
+
+TEST(BackgroundRequest, StepForADestroyedContextIsDropped) {
+  bool ran = false;
+  {
+    QObject context;
+    RunBackgroundRequest(
+        &context,
+        [] {
+          QThread::msleep(50);
+          return 1;
+        },
+        [&](int) { ran = true; }, [&](const QString&) { ran = true; });
+  }
+  QThreadPool::globalInstance()->waitForDone(2000);
+  Pump(100);
+  EXPECT_FALSE(ran);
+}

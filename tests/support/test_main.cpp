@@ -1,0 +1,23 @@
+#include <QApplication>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <curl/curl.h>
+#include <gtest/gtest.h>
+
+#include "app/theme.h"
+
+int main(int argc, char** argv) {
+  // No display is needed: the offscreen platform draws into memory.
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QTemporaryDir runtime;
+  QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+  curl_global_init(CURL_GLOBAL_DEFAULT);
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+  QApplication app(argc, argv);
+  ApplyDarkTheme(app);
+  ::testing::InitGoogleTest(&argc, argv);
+  const int rc = RUN_ALL_TESTS();
+  curl_global_cleanup();
+  return rc;
+}

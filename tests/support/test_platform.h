@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QThread>
+#include <functional>
+#include <memory>
+
+#include "app/platform.h"
+
+// A platform for TForm1 under test: messages, confirmations and opened links are
+// recorded, the documents folder is a fresh temporary folder and the clock is set
+// by the test.
+struct TestPlatform {
+  QTemporaryDir docs;
+  QStringList messages;
+  QStringList opened;
+  bool openAccepted = true;
+  QDateTime clock = QDateTime(QDate(2026, 1, 1), QTime(12, 0));
+  QStringList questions;
+  std::vector<std::function<void(bool)>> pendingAnswers;
+
+  TPlatform make(const QString& baseUrl, double timeoutScale = 1.0) {
+    TPlatform p;
+    p.baseUrl = baseUrl;
+    p.documentsDir = docs.path();
+    p.showMessage = [this](QWidget*, const QString& text) { messages.append(text); };
+    p.confirm = [this](QWidget*, const QString& text, std::function<void(bool)> answer) {
+      questions.append(text);
+      pendingAnswers.push_back(std::move(answer));
+    };
+    p.openLink = [this](const QString& link) {
+      opened.append(link);
+      return openAccepted;
+    };
+    p.now = [this] { return clock; };
+    p.timeoutScale = timeoutScale;
+    return p;
+  }
+};
+
+// Runs the event loop until `done` holds or `timeoutMs` passes.
+inline bool WaitFor(const std::function<bool()>& done, int timeoutMs = 10000) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done()) {
+    if (timer.elapsed() > timeoutMs) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(2);
+  }
+  return true;
+}
+
+// Lets queued steps run for a while.
+inline void Pump(int ms = 50) {
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < ms) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QThread::msleep(1);
+  }
+}
