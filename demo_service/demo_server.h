@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <memory>
+#include <string>
+
+// The demo web service: every script the client calls, answered from the
+// registration rules, the curated categories and a SQLite trader store.
+namespace demo {
+
+struct ServiceOptions {
+  QString dataDir;                 // trader database and code outbox live here
+  int latencyMs = 0;               // added before every search, range and list reply
+  int rateLimit = 0;               // searches allowed per client in 10 s; 0: no limit
+  QDate today = QDate::currentDate();
+  QString wordList = QStringLiteral("/usr/share/dict/british-english");
+  bool quiet = false;              // no log lines on stderr
+};
+
+class DemoService {
+ public:
+  explicit DemoService(ServiceOptions options);
+  ~DemoService();
+  DemoService(const DemoService&) = delete;
+  DemoService& operator=(const DemoService&) = delete;
+
+  // Listens on host:port (port 0: any free port) in a thread of its own and
+  // returns the port; throws std::runtime_error when it cannot.
+  int start(const std::string& host = "127.0.0.1", int port = 0);
+  void stop();
+  QString baseUrl() const;
+  QString outboxPath() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> d;
+};
+
+}  // namespace demo

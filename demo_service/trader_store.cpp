@@ -1,0 +1,165 @@
+#include "demo_service/trader_store.h"
+
+#include <QRandomGenerator>
+#include <sqlite3.h>
+#include <stdexcept>
+
+namespace demo {
+
+namespace {
+
+// A prepared statement that finalises itself.
+class Statement {
+ public:
+  Statement(sqlite3* db, const char* sql) {
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) {
+      throw std::runtime_error(sqlite3_errmsg(db));
+    }
+  }
+  ~Statement() { sqlite3_finalize(stmt_); }
+  Statement& bind(int i, const QString& text) {
+    const QByteArray utf8 = text.toUtf8();
+    sqlite3_bind_text(stmt_, i, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+    return *this;
+  }
+  Statement& bind(int i, long long value) {
+    sqlite3_bind_int64(stmt_, i, value);
+    return *this;
+  }
+  bool step() {
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc != SQLITE_DONE) throw std::runtime_error(sqlite3_errstr(rc));
+    return false;
+  }
+  QString text(int col) const {
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt_, col)));
+  }
+  long long integer(int col) const { return sqlite3_column_int64(stmt_, col); }
+
+ private:
+  sqlite3_stmt* stmt_ = nullptr;
+};
+
+QString randomToken() {
+  QString token;
+  static const char kHex[] = "0123456789abcdef";
+  for (int i = 0; i < 40; ++i) token += QLatin1Char(kHex[QRandomGenerator::system()->bounded(16)]);
+  return token;
+}
+
+std::vector<Listing> readListings(Statement& st) {
+  std::vector<Listing> out;
+  while (st.step()) {
+    out.push_back({static_cast<int>(st.integer(0)), st.text(1), st.text(2), st.text(3), st.text(4), st.text(5)});
+  }
+  return out;
+}
+
+}  // namespace
+
+TraderStore::TraderStore(const QString& path) {
+  if (sqlite3_open(path.toUtf8().constData(), &db_) != SQLITE_OK) {
+    const std::string message = db_ ? sqlite3_errmsg(db_) : "cannot open database";
+    sqlite3_close(db_);
+    db_ = nullptr;
+    throw std::runtime_error(message);
+  }
+  sqlite3_busy_timeout(db_, 2000);
+  exec("PRAGMA journal_mode=WAL");
+  exec(
+      "CREATE TABLE IF NOT EXISTS traders (email TEXT PRIMARY KEY COLLATE NOCASE, name TEXT, phone TEXT,"
+      " code TEXT, token TEXT UNIQUE);"
+      "CREATE TABLE IF NOT EXISTS listings (id INTEGER PRIMARY KEY AUTOINCREMENT, email TEXT NOT NULL,"
+      " vrm TEXT NOT NULL, price TEXT NOT NULL, keyword TEXT, url TEXT, status TEXT NOT NULL);");
+}
+
+TraderStore::~TraderStore() { sqlite3_close(db_); }
+
+void TraderStore::exec(const char* sql) {
+  char* error = nullptr;
+  if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+    const std::string message = error ? error : "sqlite error";
+    sqlite3_free(error);
+    throw std::runtime_error(message);
+  }
+}
+
+QString TraderStore::requestCode(const QString& name, const QString& email, const QString& phone) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  const QString code = QStringLiteral("%1").arg(QRandomGenerator::system()->bounded(1000000), 6, 10, QLatin1Char('0'));
+  Statement st(db_,
+               "INSERT INTO traders (email, name, phone, code) VALUES (?1, ?2, ?3, ?4) "
+               "ON CONFLICT(email) DO UPDATE SET name = ?2, phone = ?3, code = ?4");
+  st.bind(1, email).bind(2, name).bind(3, phone).bind(4, code).step();
+  return code;
+}
+
+std::optional<QString> TraderStore::verifyCode(const QString& email, const QString& code) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  Statement find(db_, "SELECT code FROM traders WHERE email = ?1");
+  find.bind(1, email);
+  if (!find.step() || find.text(0).isEmpty() || find.text(0) != code) return std::nullopt;
+  const QString token = randomToken();
+  Statement set(db_, "UPDATE traders SET token = ?2, code = '' WHERE email = ?1");
+  set.bind(1, email).bind(2, token).step();
+  return token;
+}
+
+bool TraderStore::tokenValid(const QString& token) {
+  if (token.isEmpty()) return false;
+  std::lock_guard<std::mutex> lock(mutex_);
+  Statement st(db_, "SELECT 1 FROM traders WHERE token = ?1");
+  st.bind(1, token);
+  return st.step();
+}
+
+void TraderStore::revokeToken(const QString& token) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  Statement st(db_, "UPDATE traders SET token = NULL WHERE token = ?1");
+  st.bind(1, token).step();
+}
+
+std::vector<Listing> TraderStore::listings(const QString& token) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  Statement st(db_,
+               "SELECT l.id, l.vrm, l.price, l.keyword, l.url, l.status FROM listings l "
+               "JOIN traders t ON t.email = l.email WHERE t.token = ?1 ORDER BY l.id");
+  st.bind(1, token);
+  return readListings(st);
+}
+
+std::vector<Listing> TraderStore::liveListings() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  Statement st(db_, "SELECT id, vrm, price, keyword, url, status FROM listings WHERE status = 'Live' ORDER BY id");
+  return readListings(st);
+}
+
+int TraderStore::addListing(const QString& token, const QString& vrm, const QString& price, const QString& keyword,
+                            const QString& url) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  Statement st(db_,
+               "INSERT INTO listings (email, vrm, price, keyword, url, status) "
+               "SELECT email, ?2, ?3, ?4, ?5, 'Live' FROM traders WHERE token = ?1");
+  st.bind(1, token).bind(2, vrm).bind(3, price).bind(4, keyword).bind(5, url).step();
+  return sqlite3_changes(db_) ? static_cast<int>(sqlite3_last_insert_rowid(db_)) : 0;
+}
+
+bool TraderStore::updateListing(const QString& token, int id, const QString& vrm, const QString& price,
+                                const QString& keyword, const QString& url) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  Statement st(db_,
+               "UPDATE listings SET vrm = ?3, price = ?4, keyword = ?5, url = ?6 WHERE id = ?2 AND email = "
+               "(SELECT email FROM traders WHERE token = ?1)");
+  st.bind(1, token).bind(2, id).bind(3, vrm).bind(4, price).bind(5, keyword).bind(6, url).step();
+  return sqlite3_changes(db_) > 0;
+}
+
+bool TraderStore::deleteListing(const QString& token, int id) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  Statement st(db_, "DELETE FROM listings WHERE id = ?2 AND email = (SELECT email FROM traders WHERE token = ?1)");
+  st.bind(1, token).bind(2, id).step();
+  return sqlite3_changes(db_) > 0;
+}
+
+}  // namespace demo

@@ -1,0 +1,191 @@
+#include "demo_service/demo_server.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "ranges/range_pages.h"
+#include "search/search_results.h"
+#include "service/http_client.h"
+#include "service/service_text.h"
+
+namespace {
+
+class DemoServiceTest : public ::testing::Test {
+ protected:
+  QTemporaryDir data;
+  std::unique_ptr<demo::DemoService> service;
+  QString base;
+
+  void SetUp() override { Start({}); }
+
+  void Start(demo::ServiceOptions options) {
+    service.reset();
+    options.dataDir = data.path();
+    options.quiet = true;
+    options.today = QDate(2026, 12, 12);
+    service = std::make_unique<demo::DemoService>(options);
+    service->start();
+    base = service->baseUrl();
+  }
+
+  HttpResponse Post(const char* script, const FormFields& fields) {
+    HttpClient client({5000, 30000});
+    return client.postForm(base + QLatin1String(script), fields);
+  }
+  QString PostText(const char* script, const FormFields& fields) { return BytesToText(Post(script, fields).body); }
+
+  static FormFields Search(const QString& word, int accuracy, int budget, int maxAge = 92) {
+    return {{QStringLiteral("word"), word},
+            {QStringLiteral("premium"), QStringLiteral("0")},
+            {QStringLiteral("accuracy"), QString::number(accuracy)},
+            {QStringLiteral("maxprice"), QString::number(budget)},
+            {QStringLiteral("maxage"), QString::number(maxAge)},
+            {QStringLiteral("limit"), QStringLiteral("100")}};
+  }
+};
+
+}  // namespace
+
+TEST_F(DemoServiceTest, ProbeAgeListAndUnknownPaths) {
+  HttpClient client({5000, 5000});
+  EXPECT_EQ(client.head(base).status, 200);
+  const HttpResponse ages = client.get(base + QStringLiteral("age_data.php"));
+  EXPECT_EQ(ages.status, 200);
+  EXPECT_TRUE(ages.body.contains("<ages current_index=\"92\" list_item_index=\"93\">"));
+  EXPECT_EQ(ages.body.count("<age "), 94);
+  EXPECT_EQ(client.get(base + QStringLiteral("nothing.php")).status, 404);
+  EXPECT_EQ(client.get(base + QStringLiteral("rmsearch_beta.php")).status, 405);
+  EXPECT_EQ(Post("age_data.php", {{QStringLiteral("a"), QStringLiteral("1")}}).status, 405);
+  EXPECT_EQ(client.get(base + QStringLiteral("delete-account/")).status, 200);
+}
+
+TEST_F(DemoServiceTest, SearchRepliesAreReadByTheClientAndRepeatable) {
+  const QLocale uk(QLocale::English, QLocale::UnitedKingdom);
+  for (const char* word : {"ROSE", "DAVE", "BOSS"}) {
+    const HttpResponse r = Post("rmsearch_beta.php", Search(QLatin1String(word), 2, 3000));
+    ASSERT_EQ(r.status, 200);
+    const SearchResultData rows = ParseSearchResults(r.body, {QLatin1String(word), 3000, 2, 92}, uk);
+    EXPECT_FALSE(rows.rows.empty()) << word;
+    EXPECT_EQ(r.body, Post("rmsearch_beta.php", Search(QLatin1String(word), 2, 3000)).body);  // seeded
+  }
+  const HttpResponse wild = Post("rmsearch_beta.php", Search(QStringLiteral("KIM"), 20, 5000));
+  const SearchResultData rows = ParseSearchResults(wild.body, {QStringLiteral("KIM"), 5000, 20, 92}, uk);
+  ASSERT_FALSE(rows.rows.empty());
+  EXPECT_GE(rows.rows[0].groupSize, 2);  // KIM only fits a range of plates
+  // The server applies the criteria too: a vehicle of row 0 only gets dateless plates.
+  const QByteArray old = Post("rmsearch_beta.php", Search(QStringLiteral("ROSE"), 20, 999999, -1)).body;
+  EXPECT_FALSE(old.contains("a=\"0\"") || old.contains("a=\"4\""));
+  EXPECT_EQ(Post("rmsearch_beta.php", Search(QStringLiteral("RO SE"), 2, 3000)).status, 400);
+  EXPECT_EQ(Post("rmsearch_beta.php", {{QStringLiteral("word"), QStringLiteral("ROSE")}}).status, 400);
+}
+
+TEST_F(DemoServiceTest, RangePagesPageThroughTheRange) {
+  const QLocale uk(QLocale::English, QLocale::UnitedKingdom);
+  auto page = [&](int n) {
+    return Post("getrange.php", {{QStringLiteral("range"), QStringLiteral("ROS 3_")},
+                                 {QStringLiteral("chars"), QStringLiteral("ROS 3_")},
+                                 {QStringLiteral("score"), QStringLiteral("20")},
+                                 {QStringLiteral("cost"), QStringLiteral("999999")},
+                                 {QStringLiteral("page"), QString::number(n)},
+                                 {QStringLiteral("emode"), QStringLiteral("d")}})
+        .body;
+  };
+  auto rows = [&](int n) { return ParseRangePage(page(n), QStringLiteral("ROS 3_"), QStringLiteral("ROS 3_"), uk); };
+  const auto first = rows(0);
+  ASSERT_EQ(first.size(), 20u);
+  EXPECT_TRUE(first[0].plateText.startsWith(QStringLiteral("ROS3")));
+  EXPECT_EQ(first[0].plateText.size(), 5);
+  EXPECT_GT(rows(1).size(), 0u);
+  EXPECT_EQ(rows(50).size(), 0u);
+  EXPECT_EQ(Post("getrange.php", {{QStringLiteral("range"), QStringLiteral("ROS 3_")}}).status, 400);
+}
+
+TEST_F(DemoServiceTest, DictionaryAndValuation) {
+  const QByteArray cats = Post("getcats.php", {{QStringLiteral("test"), QStringLiteral("0")}}).body;
+  for (const char* icon : {"iAnimals", "iArts", "iFood", "iFunny", "iHistory", "iMoney", "iNames", "iPlaces",
+                           "iPremium Plates", "iProfessions", "iScience", "iSport", "iTrades", "iVehicles"}) {
+    EXPECT_TRUE(cats.contains(QByteArray("icon=\"") + icon + "\"")) << icon;
+  }
+  const QByteArray names = Post("getcatlist.php", {{QStringLiteral("cat"), QStringLiteral("Names")},
+                                                   {QStringLiteral("subnum"), QStringLiteral("2")},
+                                                   {QStringLiteral("sublabel"), QStringLiteral("Girls' names")}})
+                               .body;
+  EXPECT_TRUE(names.contains("label=\"ROSE\" plates=\""));
+  for (int kind = 1; kind <= 11; ++kind) {
+    const QByteArray list = Post("getinteresting.php", {{QStringLiteral("cat"), QStringLiteral("Interesting Plates")},
+                                                        {QStringLiteral("subnum"), QString::number(kind)},
+                                                        {QStringLiteral("sublabel"), QStringLiteral("x")}})
+                                .body;
+    EXPECT_TRUE(list.contains("plate=\"") && list.contains("price_text=\"£") && list.contains("destination=\""))
+        << kind;
+  }
+  const QByteArray value =
+      Post("value_v2.php", {{QStringLiteral("plate"), QStringLiteral("ROS 3")}, {QStringLiteral("word"), QStringLiteral("ROSE")}}).body;
+  for (const char* element : {"<headline>", "<estimate_low>", "<estimate_mid>", "<estimate_high>", "<plate>", "<word>",
+                              "<format>Dateless</format>", "<comparable_count>", "<basis>", "<disclaimer>"}) {
+    EXPECT_TRUE(value.contains(element)) << element;
+  }
+  EXPECT_TRUE(Post("value_v2.php", {{QStringLiteral("plate"), QStringLiteral("QQQQ")}, {QStringLiteral("word"), QStringLiteral("X")}})
+                  .body.contains("<error>"));
+}
+
+TEST_F(DemoServiceTest, TraderAccountAndListings) {
+  auto account = [&](const QString& body) {
+    HttpClient client({5000, 30000});
+    return BytesToText(client
+                           .postRaw(base + QStringLiteral("trader_account.php"), body.toUtf8(),
+                                    QStringLiteral("application/x-www-form-urlencoded; charset=UTF-8"))
+                           .body);
+  };
+  EXPECT_EQ(account(QStringLiteral("action=request_code&name=Ann+Lee&email=ann%40example.com&phone=")),
+            QStringLiteral("OK|Code sent"));
+  QFile outbox(service->outboxPath());
+  ASSERT_TRUE(outbox.open(QIODevice::ReadOnly));
+  const QString mail = QString::fromUtf8(outbox.readAll());
+  const QString code = mail.trimmed().right(6);
+  EXPECT_TRUE(mail.contains(QStringLiteral("ann@example.com")));
+  EXPECT_TRUE(account(QStringLiteral("action=verify_code&email=ann%40example.com&code=000000x")).startsWith(QStringLiteral("ERROR|")));
+  const QString verified = account(QStringLiteral("action=verify_code&email=ann%40example.com&code=") + code);
+  ASSERT_TRUE(verified.startsWith(QStringLiteral("OK|"))) << verified.toStdString();
+  const QString token = verified.mid(3);
+
+  const FormFields submit = {{QStringLiteral("token"), token}, {QStringLiteral("plate"), QStringLiteral("ROS 3")},
+                             {QStringLiteral("price"), QStringLiteral("2500")}, {QStringLiteral("keyword"), QStringLiteral("ROSE")},
+                             {QStringLiteral("url"), QString()}};
+  EXPECT_TRUE(PostText("trader_submit.php", submit).startsWith(QStringLiteral("OK|")));
+  FormFields bad = submit;
+  bad[2].second = QStringLiteral("lots");
+  EXPECT_TRUE(PostText("trader_submit.php", bad).startsWith(QStringLiteral("ERROR|")));
+  const QString list = PostText("trader_manage.php", {{QStringLiteral("action"), QStringLiteral("list")}, {QStringLiteral("token"), token}});
+  EXPECT_TRUE(list.startsWith(QStringLiteral("<")));
+  const QString id = ExtractAttribute(list, QStringLiteral("id"));
+  EXPECT_EQ(ExtractAttribute(list, QStringLiteral("vrm")), QStringLiteral("ROS 3"));
+  // Listed plates appear in searches as trader plates.
+  EXPECT_TRUE(Post("rmsearch_beta.php", Search(QStringLiteral("ROSE"), 20, 999999)).body.contains("e=\"t\" c=\"ROS 3\""));
+  FormFields update = submit;
+  update[2].second = QStringLiteral("2750");
+  update.push_back({QStringLiteral("action"), QStringLiteral("update")});
+  update.push_back({QStringLiteral("id"), id});
+  EXPECT_TRUE(PostText("trader_manage.php", update).startsWith(QStringLiteral("OK|")));
+  EXPECT_TRUE(PostText("trader_manage.php", {{QStringLiteral("action"), QStringLiteral("delete")}, {QStringLiteral("token"), token},
+                                             {QStringLiteral("id"), id}})
+                  .startsWith(QStringLiteral("OK|")));
+  PostText("admin/revoke_token", {{QStringLiteral("token"), token}});
+  EXPECT_EQ(PostText("trader_manage.php", {{QStringLiteral("action"), QStringLiteral("list")}, {QStringLiteral("token"), token}}),
+            QStringLiteral("ERROR|Token not verified"));
+}
+
+TEST_F(DemoServiceTest, RateLimitAndLatencyOnDemand) {
+  demo::ServiceOptions options;
+  options.rateLimit = 2;
+  options.latencyMs = 300;
+  Start(options);
+  QElapsedTimer timer;
+  timer.start();
+  EXPECT_EQ(Post("rmsearch_beta.php", Search(QStringLiteral("ROSE"), 2, 3000)).status, 200);
+  EXPECT_GE(timer.elapsed(), 250);
+  EXPECT_EQ(Post("rmsearch_beta.php", Search(QStringLiteral("ROSE"), 2, 3000)).status, 200);
+  EXPECT_EQ(Post("rmsearch_beta.php", Search(QStringLiteral("ROSE"), 2, 3000)).status, 429);
+}
