@@ -1,5 +1,5 @@
-// Renders the main views of the window to PNG files, against a scripted local
-// service, so that the look can be checked without a display:
+// Renders the main views of the window to PNG files, against the demo service,
+// so that the look can be checked without a display:
 //   tarnwick_screens OUTDIR
 #include <QApplication>
 #include <QDir>
@@ -13,38 +13,11 @@
 #include "app/widgets.h"
 #include "search/plate_list.h"
 #include "search/result_row.h"
-#include "tests/support/fake_service.h"
+#include "demo_service/demo_server.h"
+#include <QTemporaryDir>
 #include "tests/support/test_platform.h"
 
 namespace {
-
-QByteArray ageList() {
-  QByteArray doc = "<ages current_index=\"2\" list_item_index=\"3\">";
-  const char* rows[] = {"Any age (dateless)", "Before 1963", "1963 - 1983 (suffix)", "1983 - 2001 (prefix)",
-                        "Sep 2001 - Feb 2002 (51)", "Mar 2002 - Aug 2002 (02)", "Sep 2002 - Feb 2003 (52)"};
-  for (const char* r : rows) doc += QByteArray("<age label=\"") + r + "\" code=\"x\"/>";
-  return doc + "</ages>";
-}
-
-QByteArray searchReply() {
-  return R"(<results><q word="ROSE"/><n total="6"/>
-<p a="-1" s="1" n="1" l="4250" h="4250" e="d" c="R0 SE" m="R0 SE" d="https://example.com/1"/>
-<p a="-1" s="2" n="36" l="399" h="1299" e="d" c="ROS 3__" m="ROS 3__" d=""/>
-<p a="-1" s="2" n="1" l="2750" e="e" c="ESO 1R" m="ESO 1R" v="1" d="https://example.com/2"/>
-<p a="-1" s="2" n="1" l="1850" e="t" c="R05 EEE" m="R05 EEE" d="https://example.com/3"/>
-<p a="-1" s="2" n="12" l="250" h="650" e="e" c="R05E __" m="R05E __" d=""/>
-<p a="-1" s="2" n="1" l="2999.99" e="d" c="RO53 YYY" m="RO53 YYY" d="https://example.com/4"/>
-</results>)";
-}
-
-QByteArray rangeReply() {
-  QByteArray doc = "<range><a/><b/>";
-  for (int i = 10; i < 30; ++i) {
-    doc += "<p m=\"ROS 3" + QByteArray::number(i) + "\" h=\"" + QByteArray::number(399 + i * 17) + ".50\" e=\"" +
-           (i % 3 ? "d" : "t") + "\" d=\"https://example.com/r\"/>";
-  }
-  return doc + "</range>";
-}
 
 void save(QWidget* w, const QString& dir, const char* name) {
   QCoreApplication::processEvents();
@@ -61,12 +34,14 @@ int main(int argc, char** argv) {
   const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
   QDir().mkpath(out);
 
-  FakeService fake;
-  fake.script("age_data.php", {200, ageList()});
-  fake.script("rmsearch_beta.php", {200, searchReply()});
-  fake.script("getrange.php", {200, rangeReply()});
+  QTemporaryDir data;
+  demo::ServiceOptions options;
+  options.dataDir = data.path();
+  options.quiet = true;
+  demo::DemoService service(options);
+  service.start();
   TestPlatform platform;
-  TForm1 form(platform.make(fake.baseUrl()));
+  TForm1 form(platform.make(service.baseUrl()));
   form.show();
   WaitFor([&] { return form.started() && !form.startupLoading(); });
   save(&form, out, "search-form.png");
@@ -77,7 +52,18 @@ int main(int argc, char** argv) {
   WaitFor([&] { return !form.waitBox->isVisible(); });
   save(&form, out, "results.png");
 
-  form.listClick(form.ListBox1->rows()[1]);
+  form.MainNavigationClick(form.mainTabWindow->widget(0));
+  form.gowildClick();
+  form.bnobudgetClick();
+  form.searchBtnClick();
+  WaitFor([&] { return !form.waitBox->isVisible(); });
+  save(&form, out, "results-wild.png");
+  for (ResultRow* row : form.ListBox1->rows()) {
+    if (row->tagNumber() > 1) {
+      form.listClick(row);
+      break;
+    }
+  }
   WaitFor([&] { return !form.rangeLoading(); });
   save(&form, out, "range.png");
 
