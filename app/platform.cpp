@@ -1,6 +1,8 @@
 #include "app/platform.h"
 
+#include <QAbstractButton>
 #include <QDesktopServices>
+#include <QIcon>
 #include <QDir>
 #include <QMessageBox>
 #include <QStandardPaths>
@@ -15,12 +17,14 @@ TPlatform TPlatform::Production() {
   if (!p.documentsDir.isEmpty()) QDir().mkpath(p.documentsDir);
   p.showMessage = [](QWidget* parent, const QString& text) {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Tarnwick"), text, QMessageBox::Ok, parent);
+    for (QAbstractButton* b : box.buttons()) b->setIcon(QIcon());  // plain buttons, whatever the desktop theme
     box.exec();
   };
   p.confirm = [](QWidget* parent, const QString& text, std::function<void(bool)> answer) {
     auto* box = new QMessageBox(QMessageBox::Question, QStringLiteral("Tarnwick"), text,
                                 QMessageBox::Yes | QMessageBox::No, parent);
     box->setDefaultButton(QMessageBox::No);
+    for (QAbstractButton* b : box->buttons()) b->setIcon(QIcon());
     box->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(box, &QMessageBox::finished, box,
                      [answer = std::move(answer)](int result) { answer(result == QMessageBox::Yes); });
