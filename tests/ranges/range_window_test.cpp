@@ -1,3 +1,5 @@
+#include <QApplication>
+#include <QMouseEvent>
 #include <QScrollBar>
 
 #include "tests/support/form_fixture.h"
@@ -188,4 +190,22 @@ TEST_F(RangeWindowTest, OtherTabAndBackShowsTheSearchForm) {
   form->mainTabWindow->setCurrentIndex(0);
   EXPECT_EQ(form->searchView(), SearchView::Form);
   EXPECT_TRUE(form->searchword->isVisible());
+}
+
+TEST_F(RangeWindowTest, DraggingWithTheMouseScrollsWithoutTapping) {
+  fake.script("getrange.php", {200, RangePage(0, 30)});
+  SearchRose();
+  Tap(form->ListBox1->rows()[0]);
+  ASSERT_TRUE(WaitFor([&] { return !form->rangeLoading() && form->rangeList->count() == 30; }));
+  ResultRow* row = form->rangeList->rows()[2];
+  const QPoint start(60, 20);
+  QTest::mousePress(row, Qt::LeftButton, {}, start);
+  for (int dy = 10; dy <= 80; dy += 10) {
+    const QPointF local(start.x(), start.y() - dy);
+    QMouseEvent move(QEvent::MouseMove, local, row->mapToGlobal(local), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(row, &move);
+  }
+  EXPECT_GE(form->rangeList->viewportY(), 60);  // the list followed the pointer
+  QTest::mouseRelease(row, Qt::LeftButton, {}, QPoint(start.x(), start.y() - 80));
+  EXPECT_TRUE(platform.opened.isEmpty());  // a drag is not a tap
 }
