@@ -79,6 +79,21 @@ void RoundedCard::mouseReleaseEvent(QMouseEvent* event) {
   if (rect().contains(event->position().toPoint())) Q_EMIT clicked();
 }
 
+void KeepFillingParent(QWidget* child, int inset) {
+  struct Filler : QObject {
+    QWidget* child;
+    int inset;
+    Filler(QWidget* c, int i) : QObject(c), child(c), inset(i) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() == QEvent::Resize) {
+        child->setGeometry(static_cast<QWidget*>(watched)->rect().adjusted(inset, inset, -inset, -inset));
+      }
+      return false;
+    }
+  };
+  child->parentWidget()->installEventFilter(new Filler(child, inset));
+}
+
 RoundedCard* MakeCardButton(QWidget* parent, const QString& cardName, const QString& textName,
                             const QString& caption, quint32 fill, quint32 stroke, double radius,
                             double fontSize, bool bold, quint32 textColor) {
@@ -95,16 +110,7 @@ RoundedCard* MakeCardButton(QWidget* parent, const QString& cardName, const QStr
   QPalette pal = text->palette();
   pal.setColor(QPalette::WindowText, Argb(textColor));
   text->setPalette(pal);
-  // The caption always covers its card.
-  struct Filler : QObject {
-    QLabel* label;
-    explicit Filler(QLabel* l) : QObject(l), label(l) {}
-    bool eventFilter(QObject* watched, QEvent* event) override {
-      if (event->type() == QEvent::Resize) label->setGeometry(static_cast<QWidget*>(watched)->rect());
-      return false;
-    }
-  };
-  card->installEventFilter(new Filler(text));
+  KeepFillingParent(text);
   return card;
 }
 

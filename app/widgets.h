@@ -43,6 +43,10 @@ class RoundedCard : public QWidget {
   bool pressed_ = false;
 };
 
+// Keeps `child` covering its parent, inset by `inset` on every side, through
+// every resize of the parent.
+void KeepFillingParent(QWidget* child, int inset = 0);
+
 // A card with a centred caption that fires on a click anywhere on it.
 RoundedCard* MakeCardButton(QWidget* parent, const QString& cardName, const QString& textName,
                             const QString& caption, quint32 fill, quint32 stroke, double radius,

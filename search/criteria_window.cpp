@@ -107,16 +107,7 @@ void TForm1::BuildSearchForm(QWidget* panel) {
       "QListWidget::item { padding-left: 8px; }"
       "QListWidget::item:selected { background: #3E4CB8; color: #FFFFFF; border-radius: 4px; }"));
   connect(ageList, &QListWidget::itemClicked, this, &TForm1::ageListItemClick);
-  // The list is inset by 2 on every side of its card.
-  struct Inset : QObject {
-    QWidget* list;
-    explicit Inset(QWidget* l) : QObject(l), list(l) {}
-    bool eventFilter(QObject* watched, QEvent* event) override {
-      if (event->type() == QEvent::Resize) list->setGeometry(static_cast<QWidget*>(watched)->rect().adjusted(2, 2, -2, -2));
-      return false;
-    }
-  };
-  ageCard->installEventFilter(new Inset(ageList));
+  KeepFillingParent(ageList, 2);
 
   makeCaption(panel, "Label5", QStringLiteral("Accuracy"), 327);
   const Choice accuracies[] = {

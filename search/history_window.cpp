@@ -38,15 +38,7 @@ void TForm1::BuildSearchHistoryPopup() {
   FSearchHistoryList->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
   FSearchHistoryList->setSelectionMode(QAbstractItemView::NoSelection);
   FSearchHistoryList->setStyleSheet(QStringLiteral("QListWidget { background: transparent; outline: 0; }"));
-  struct Inset : QObject {
-    QWidget* list;
-    explicit Inset(QWidget* l) : QObject(l), list(l) {}
-    bool eventFilter(QObject* watched, QEvent* event) override {
-      if (event->type() == QEvent::Resize) list->setGeometry(static_cast<QWidget*>(watched)->rect().adjusted(2, 2, -2, -2));
-      return false;
-    }
-  };
-  FSearchHistoryPopup->installEventFilter(new Inset(FSearchHistoryList));
+  KeepFillingParent(FSearchHistoryList, 2);
 }
 
 void TForm1::AddSearchHistory(const QString& word, qint32 budget, qint32 accuracy, qint16 maxAge) {
