@@ -322,7 +322,8 @@ struct DemoService::Impl {
     const QString letters = QStringLiteral("ABCDEFGHJKLMNOPRSTUVWXY");
     QStringList out;
     auto add = [&](const QString& text) {
-      if (ParseRegistration(text, options.today) && !out.contains(text)) out << ParseRegistration(text, options.today)->text;
+      const std::optional<Registration> reg = ParseRegistration(text, options.today);
+      if (reg && !out.contains(reg->text)) out << reg->text;
     };
     for (int i = 0; i < 20; ++i) {
       const QChar a = letters.at(i % letters.size());

@@ -88,7 +88,7 @@ QString Display(const QString& compact, int spaceAfter) {
 }
 
 // Age row of a plate of a shape, from its year letter or age identifier.
-int AgeRowOf(const Shape& shape, const QString& compact, const QDate& today) {
+int AgeRowOf(const Shape& shape, const QString& compact, const QStringList& ageIds) {
   switch (shape.format) {
     case Format::Dateless:
       return 0;
@@ -98,7 +98,7 @@ int AgeRowOf(const Shape& shape, const QString& compact, const QDate& today) {
       return 1 + static_cast<int>(kYearLetters.size()) + static_cast<int>(kYearLetters.indexOf(compact.front()));
     case Format::Current:
       return 1 + 2 * static_cast<int>(kYearLetters.size()) +
-             static_cast<int>(AgeIds(today).indexOf(compact.mid(2, 2)));
+             static_cast<int>(ageIds.indexOf(compact.mid(2, 2)));
   }
   return 0;
 }
@@ -213,7 +213,7 @@ std::optional<Registration> ParseRegistration(const QString& text, const QDate& 
     if (!ok) continue;
     // A dateless plate's groups are letters then digits or digits then letters,
     // so the space must fall between the two kinds.
-    return Registration{Display(compact, shape.spaceAfter), shape.format, AgeRowOf(shape, compact, today)};
+    return Registration{Display(compact, shape.spaceAfter), shape.format, AgeRowOf(shape, compact, ids)};
   }
   return std::nullopt;
 }
@@ -338,7 +338,7 @@ std::vector<Registration> ExpandRange(const QString& pattern, const QDate& today
     if (static_cast<int>(out.size()) >= cap) break;
     Enumerate(shape, options, ids, [&](const QString& plate) {
       if (seen.insert(plate).second) {
-        out.push_back({Display(plate, shape.spaceAfter), shape.format, AgeRowOf(shape, plate, today)});
+        out.push_back({Display(plate, shape.spaceAfter), shape.format, AgeRowOf(shape, plate, ids)});
       }
       return static_cast<int>(out.size()) < cap;
     });
