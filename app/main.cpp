@@ -1,11 +1,12 @@
+#include <curl/curl.h>
+
 #include <QApplication>
 #include <QThreadPool>
 #include <cstdlib>
-#include <curl/curl.h>
 
-#include "app/platform.h"
 #include "app/tform1.h"
-#include "app/theme.h"
+#include "ui/platform.h"
+#include "ui/theme.h"
 
 int main(int argc, char* argv[]) {
   curl_global_init(CURL_GLOBAL_DEFAULT);

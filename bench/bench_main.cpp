@@ -2,16 +2,18 @@
 //   a) parsing and filtering a reply of 100 entries;
 //   b) building and laying out 100 result rows in the result list, painted once.
 // Run: build/bench/tarnwick_bench (offscreen, no display needed).
-#include <QApplication>
-#include <QLocale>
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
-#include "app/platform.h"
+#include <QApplication>
+#include <QLocale>
+
 #include "app/tform1.h"
-#include "app/theme.h"
-#include "search/plate_list.h"
+#include "search/search_page.h"
 #include "search/search_results.h"
+#include "ui/plate_list.h"
+#include "ui/platform.h"
+#include "ui/theme.h"
 
 namespace {
 
@@ -21,10 +23,10 @@ QByteArray hundredEntries() {
   for (int i = 0; i < 100; ++i) {
     const bool group = i % 4 == 0;
     doc += "<p a=\"-1\" s=\"" + QByteArray::number(1 + i % 2) + "\" n=\"" + QByteArray::number(group ? 12 : 1) +
-           "\" l=\"" + QByteArray::number(250 + i * 7) + ".50\" h=\"" + QByteArray::number(900 + i * 9) +
-           "\" e=\"" + sources[i % 3] + "\" c=\"R0S " + QByteArray::number(i) + (group ? "__" : "") + "\" m=\"R0S " +
-           QByteArray::number(i) + (group ? "__" : "") + "\" d=\"https://example.com/" + QByteArray::number(i) +
-           "\"" + (i % 10 == 0 ? " v=\"1\"" : "") + "/>\n";
+           "\" l=\"" + QByteArray::number(250 + i * 7) + ".50\" h=\"" + QByteArray::number(900 + i * 9) + "\" e=\"" +
+           sources[i % 3] + "\" c=\"R0S " + QByteArray::number(i) + (group ? "__" : "") + "\" m=\"R0S " +
+           QByteArray::number(i) + (group ? "__" : "") + "\" d=\"https://example.com/" + QByteArray::number(i) + "\"" +
+           (i % 10 == 0 ? " v=\"1\"" : "") + "/>\n";
   }
   return doc + "</results>\n";
 }
@@ -52,14 +54,14 @@ void BM_Build100Rows(benchmark::State& state) {
   const QByteArray body = hundredEntries();
   for (auto _ : state) {
     state.PauseTiming();
-    form.ListBox1->clear();
+    form.searchPage()->ListBox1->clear();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
     state.ResumeTiming();
-    form.ShowSearchResults(body, kSent);
+    form.searchPage()->ShowSearchResults(body, kSent);
     form.repaint();  // lay out and paint the visible rows once
   }
-  state.counters["rows"] = form.ListBox1->count();
+  state.counters["rows"] = form.searchPage()->ListBox1->count();
 }
 BENCHMARK(BM_Build100Rows)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 

@@ -10,9 +10,9 @@
 #include <cstring>
 #include <curl/curl.h>
 
-#include "app/platform.h"
+#include "ui/platform.h"
 #include "app/tform1.h"
-#include "app/theme.h"
+#include "ui/theme.h"
 #include "demo_service/demo_server.h"
 
 int main(int argc, char* argv[]) {

@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include "service/endpoints.h"
+#include "service/failure.h"
 #include "service/xml.h"
 
 QString FillRangePattern(const QString& plate, const QString& mark, const QString& chars) {
@@ -46,25 +47,26 @@ SourceIcon RangeSourceIcon(const QString& code) {
   return SourceIcon::Trader;
 }
 
-std::vector<RangeRowData> ParseRangePage(const QByteArray& body, const QString& mark, const QString& chars,
-                                         const QLocale& locale) {
+std::vector<PlateData> ParseRangePage(const QByteArray& body, const QString& mark, const QString& chars,
+                                      const QLocale& locale) {
   pugi::xml_document doc;
   const pugi::xml_node root =
       xml::LoadDocumentElement(doc, body, pugi::parse_default | pugi::parse_comments | pugi::parse_pi);
   if (!root) throw ServiceError(QStringLiteral("The server returned no range XML."));
-  std::vector<RangeRowData> rows;
+  std::vector<PlateData> rows;
   int index = 0;
   for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling(), ++index) {
     if (index < 2) continue;
     if (child.type() != pugi::node_element || std::string_view(child.name()) != "p") continue;
-    RangeRowData row;
+    PlateData row;
     row.mark = xml::Attr(child, "m");
     row.plateText = FillRangePattern(row.mark, mark, chars);
+    row.countText = QStringLiteral("Buy it now for:");
     const QString h = xml::Attr(child, "h");
     double price = 0;
-    row.priceLine = ParseServiceNumber(h, price) ? FormatPounds(price, locale) : QStringLiteral("£") + h;
-    row.source = xml::Attr(child, "e");
-    row.icon = RangeSourceIcon(row.source);
+    row.lowText = ParseServiceNumber(h, price) ? FormatPounds(price, locale) : QStringLiteral("£") + h;
+    row.emode = xml::Attr(child, "e");
+    row.icon = RangeSourceIcon(row.emode);
     row.link = xml::Attr(child, "d");
     rows.push_back(std::move(row));
   }

@@ -5,9 +5,9 @@
 #include <QString>
 #include <vector>
 
-#include "search/search_results.h"
 #include "service/endpoints.h"
 #include "service/http_client.h"
+#include "service/plate_data.h"
 
 // Builds the plate text of a range row: the plate's characters at the mark's
 // underscores fill, in order, the underscores of the display pattern.
@@ -30,19 +30,10 @@ QByteArray PerformRangeRequest(const QString& baseUrl, const RangeRequest& reque
 // Range rows: "d" DVLA, "e" eBay, anything else a trader.
 SourceIcon RangeSourceIcon(const QString& code);
 
-struct RangeRowData {
-  QString plateText;  // "bigreg"
-  QString mark;       // the plate's own registration
-  QString source;     // "emode"
-  QString link;
-  QString priceLine;  // "£" + price text
-  SourceIcon icon = SourceIcon::Trader;
-};
-
 // Parses one page. Throws ServiceError("The server returned no range XML.")
 // without a document element, or the parser's text for malformed XML.
-std::vector<RangeRowData> ParseRangePage(const QByteArray& body, const QString& mark, const QString& chars,
-                                         const QLocale& locale);
+std::vector<PlateData> ParseRangePage(const QByteArray& body, const QString& mark, const QString& chars,
+                                      const QLocale& locale);
 
 inline constexpr double kRangePagingDistance = 150;
 

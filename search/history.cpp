@@ -1,23 +1,28 @@
 #include "search/history.h"
 
-#include <QFile>
-#include <QSaveFile>
+#include "service/ini_file.h"
+#include "service/plate_data.h"
+
 // Keys and values are stored as the UTF-8 bytes they are; no wide-char conversion.
 #define SI_NO_CONVERSION
 #include <SimpleIni.h>
+
 #include <algorithm>
 #include <string>
 
-QString SearchHistoryFileName() { return QStringLiteral("tarnwick_search_history.ini"); }
+QString SearchHistoryFileName() {
+  return QStringLiteral("tarnwick_search_history.ini");
+}
 
 namespace {
 
 constexpr const char* kSection = "SearchHistory";
+constexpr QFileDevice::Permissions kHistoryFilePermissions =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
 
 bool loadIni(CSimpleIniA& ini, const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return false;
-  const QByteArray bytes = file.readAll();
+  const QByteArray bytes = ReadSmallFile(path);
+  if (bytes.isEmpty()) return false;
   return ini.LoadData(bytes.constData(), static_cast<size_t>(bytes.size())) >= 0;
 }
 
@@ -52,7 +57,7 @@ QStringList LoadSearchHistoryFile(const QString& path, const QLocale& locale) {
   return list;
 }
 
-bool SaveSearchHistoryFile(const QString& path, const QStringList& entries) {
+bool SaveSearchHistoryFile(const QString& path, const QStringList& entries, const FileWriter& write) {
   CSimpleIniA ini;
   loadIni(ini, path);
   ini.Delete(kSection, nullptr);
@@ -63,17 +68,10 @@ bool SaveSearchHistoryFile(const QString& path, const QStringList& entries) {
   }
   std::string text;
   if (ini.Save(text) < 0) return false;
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
+  return SaveFileAtomically(path, QByteArray::fromStdString(text), kHistoryFilePermissions, write);
 }
 
-QString MakeHistoryEntry(const QString& word, qint32 budget, qint32 accuracy, qint16 maxAge,
-                         const QLocale& locale) {
+QString MakeHistoryEntry(const QString& word, qint32 budget, qint32 accuracy, qint16 maxAge, const QLocale& locale) {
   const QString w = locale.toUpper(word.trimmed());
   if (w.isEmpty()) return {};
   return w + QLatin1Char('|') + QString::number(budget) + QLatin1Char('|') + QString::number(accuracy) +
@@ -114,21 +112,17 @@ QString HistoryEntryLabel(const QString& entry, const TSearchCriteria& current, 
   if (!entry.contains(QLatin1Char('|'))) return entry;
   const HistoryEntry e = ParseHistoryEntry(entry, current);
   const QString sep = QStringLiteral("  \u00B7  ");
-  QString budget;
-  if (e.budget >= kBudgetUnlimited) {
-    budget = QStringLiteral("No budget");
-  } else {
-    QLocale grouped = locale;
-    grouped.setNumberOptions(grouped.numberOptions() & ~QLocale::OmitGroupSeparator);
-    budget = QStringLiteral("£") + grouped.toString(e.budget);
-  }
+  const QString budget =
+      e.budget >= kBudgetUnlimited ? QStringLiteral("No budget") : FormatWholePounds(e.budget, locale);
   const QString accuracy = e.accuracy == 1   ? QStringLiteral("Exact")
                            : e.accuracy == 2 ? QStringLiteral("Medium")
                                              : QStringLiteral("Go Wild");
   const int row = e.maxAge + 1;
-  const QString age = (row >= 0 && row < ageRows.size()) ? ageRows.at(row)
-                                                          : QString::number(e.maxAge) + QStringLiteral(" reg");
+  const QString age =
+      (row >= 0 && row < ageRows.size()) ? ageRows.at(row) : QString::number(e.maxAge) + QStringLiteral(" reg");
   return e.word + sep + budget + sep + accuracy + sep + age;
 }
 
-int HistoryPopupHeight(int count) { return std::min(count * kHistoryRowHeight + 4, 190); }
+int HistoryPopupHeight(int count) {
+  return std::min(count * kHistoryRowHeight + 4, 190);
+}

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "search/criteria.h"
+#include "service/ini_file.h"
 
 inline constexpr int kMaxHistoryEntries = 25;
 inline constexpr int kHistoryRowHeight = 38;
@@ -17,12 +18,11 @@ QStringList LoadSearchHistoryFile(const QString& path, const QLocale& locale);
 
 // Rewrites the "SearchHistory" section (Count, Word0…) through a temporary file
 // that is renamed into place; other sections of the file are kept. False when the
-// file could not be written.
-bool SaveSearchHistoryFile(const QString& path, const QStringList& entries);
+// file could not be written; the previous file is then unchanged.
+bool SaveSearchHistoryFile(const QString& path, const QStringList& entries, const FileWriter& write = {});
 
 // "WORD|budget|accuracy|maxage"; empty when the trimmed word is empty.
-QString MakeHistoryEntry(const QString& word, qint32 budget, qint32 accuracy, qint16 maxAge,
-                         const QLocale& locale);
+QString MakeHistoryEntry(const QString& word, qint32 budget, qint32 accuracy, qint16 maxAge, const QLocale& locale);
 
 // Puts `entry` on top, removing equal entries and the bare word (case ignored),
 // and keeps at most 25 entries. Returns false (list unchanged) for an empty entry.

@@ -20,7 +20,8 @@ QByteArray PerformSearch(const QString& baseUrl, const SearchRequest& request, e
       client.postForm(baseUrl + QLatin1String(endpoints::kSearch), SearchRequestFields(request));
   if (response.status == 429) {
     throw ServiceError(QLatin1String(kRateLimitPrefix) +
-                       QStringLiteral("You're searching a little too quickly. Please wait a moment and try again."));
+                           QStringLiteral("You're searching a little too quickly. Please wait a moment and try again."),
+                       FailureKind::RateLimited, QStringLiteral("RateLimitError"), response.status);
   }
   RequireHttpOk(response);
   return response.body;
@@ -44,11 +45,13 @@ int AdvanceSearchStage(int stage, double elapsedSeconds) {
   return stage;
 }
 
-QString SearchFailureMessage(const QString& error) {
+QString SearchFailureMessage(const ServiceFailure& failure) {
   const QString prefix = QLatin1String(kRateLimitPrefix);
+  const QString& error = failure.message;
   if (error.startsWith(prefix)) return error.mid(prefix.size());
   const QString lower = error.toLower();
-  if (lower.contains(QStringLiteral("timeout")) || lower.contains(QStringLiteral("timed out"))) {
+  if (failure.kind == FailureKind::Timeout || lower.contains(QStringLiteral("timeout")) ||
+      lower.contains(QStringLiteral("timed out"))) {
     return QStringLiteral(
         "The search is taking longer than 60 seconds.\r\n"
         "Please try again - the result may now be cached and return much faster.");

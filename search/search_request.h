@@ -17,8 +17,8 @@ struct SearchRequest {
 // The six fields of "rmsearch_beta.php", in the order the service expects.
 FormFields SearchRequestFields(const SearchRequest& request);
 
-// Performs the search exchange (pool thread). Returns the body bytes; throws
-// ServiceError with "RATE_LIMIT|…" for 429 and "Server returned HTTP n" otherwise.
+// Performs the search exchange (pool thread). Returns the body bytes; throws a
+// rate-limited ServiceError "RATE_LIMIT|…" for 429 and HttpStatusError otherwise.
 QByteArray PerformSearch(const QString& baseUrl, const SearchRequest& request,
                          endpoints::Timeouts timeouts = endpoints::kSearchTimeouts);
 
@@ -34,8 +34,10 @@ int AdvanceSearchStage(int stage, double elapsedSeconds);
 
 inline constexpr const char* kRateLimitPrefix = "RATE_LIMIT|";
 
-// The message the failure step shows for an error text of the search.
-QString SearchFailureMessage(const QString& error);
+// The message the failure step shows: the rate-limit sentence alone, the time-out
+// advice for a time-out (or any error whose text speaks of one), otherwise
+// "Search failed:" and the error's text.
+QString SearchFailureMessage(const ServiceFailure& failure);
 
 // "Widen Search": accuracy one step wider and budget one step higher.
 void WidenCriteria(qint32& accuracy, qint32& budget);

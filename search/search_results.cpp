@@ -3,7 +3,7 @@
 #include <cmath>
 #include <pugixml.hpp>
 
-#include "service/http_client.h"
+#include "service/failure.h"
 #include "service/xml.h"
 
 SourceIcon SearchSourceIcon(const QString& code) {
@@ -11,21 +11,6 @@ SourceIcon SearchSourceIcon(const QString& code) {
   if (code == QLatin1String("e")) return SourceIcon::Ebay;
   if (code == QLatin1String("t")) return SourceIcon::Trader;
   return SourceIcon::None;
-}
-
-QString FormatPounds(double value, const QLocale& locale) {
-  QLocale grouped = locale;
-  grouped.setNumberOptions(grouped.numberOptions() & ~QLocale::OmitGroupSeparator);
-  return QStringLiteral("£") + grouped.toString(value, 'f', 2);
-}
-
-bool ParseServiceNumber(const QString& text, double& value) {
-  if (text.isEmpty()) return false;
-  bool ok = false;
-  const double v = text.toDouble(&ok);
-  if (!ok || !std::isfinite(v)) return false;
-  value = v;
-  return true;
 }
 
 namespace {
@@ -65,10 +50,10 @@ SearchResultData ParseSearchResults(const QByteArray& body, const SearchRequest&
         low > static_cast<double>(sent.budget)) {
       continue;
     }
-    SearchRowData row;
+    PlateData row;
     const QString chars = xml::Attr(child, "c");
     row.mark = xml::Attr(child, "m");
-    row.source = source;
+    row.emode = source;
     row.link = xml::Attr(child, "d");
     row.groupSize = count;
     row.icon = SearchSourceIcon(source);

@@ -26,7 +26,7 @@ struct SlistDeleter {
 
 void RequireHttpOk(const HttpResponse& response) {
   if (response.status != 200) {
-    throw ServiceError(QStringLiteral("Server returned HTTP ") + QString::number(response.status));
+    throw HttpStatusError(response.status);
   }
 }
 
@@ -44,14 +44,17 @@ QByteArray HttpClient::EncodeForm(const FormFields& fields) {
   return text.toLatin1();  // UrlEncode yields ASCII only
 }
 
-HttpResponse HttpClient::get(const QString& url) { return perform(Method::Get, url, nullptr, {}); }
+HttpResponse HttpClient::get(const QString& url) {
+  return perform(Method::Get, url, nullptr, {});
+}
 
-HttpResponse HttpClient::head(const QString& url) { return perform(Method::Head, url, nullptr, {}); }
+HttpResponse HttpClient::head(const QString& url) {
+  return perform(Method::Head, url, nullptr, {});
+}
 
 HttpResponse HttpClient::postForm(const QString& url, const FormFields& fields) {
   const QByteArray body = EncodeForm(fields);
-  return perform(Method::Post, url, &body,
-                 QStringLiteral("application/x-www-form-urlencoded; charset=UTF-8"));
+  return perform(Method::Post, url, &body, QStringLiteral("application/x-www-form-urlencoded; charset=UTF-8"));
 }
 
 HttpResponse HttpClient::postRaw(const QString& url, const QByteArray& body, const QString& contentType) {
@@ -60,12 +63,14 @@ HttpResponse HttpClient::postRaw(const QString& url, const QByteArray& body, con
 
 HttpResponse HttpClient::perform(Method method, const QString& url, const QByteArray* body,
                                  const QString& contentType) {
-  std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
-  if (!curl) throw HttpTransportError(QStringLiteral("Unable to create an HTTP session"));
-  // Lives as long as the handle.
+  // Everything the handle points at is declared before it, so it outlives the
+  // handle's clean-up.
   char errorBuffer[CURL_ERROR_SIZE] = {};
   HttpResponse response;
   const QByteArray urlBytes = url.toUtf8();
+  std::unique_ptr<curl_slist, SlistDeleter> headers;
+  std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+  if (!curl) throw HttpTransportError(QStringLiteral("Unable to create an HTTP session"));
   CURL* h = curl.get();
   curl_easy_setopt(h, CURLOPT_URL, urlBytes.constData());
   curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
@@ -81,7 +86,6 @@ HttpResponse HttpClient::perform(Method method, const QString& url, const QByteA
   curl_easy_setopt(h, CURLOPT_WRITEDATA, &response.body);
   curl_easy_setopt(h, CURLOPT_USERAGENT, "Tarnwick/0.1");
 
-  std::unique_ptr<curl_slist, SlistDeleter> headers;
   auto addHeader = [&headers](const QString& line) {
     const QByteArray bytes = line.toUtf8();
     headers.reset(curl_slist_append(headers.release(), bytes.constData()));
@@ -110,15 +114,18 @@ HttpResponse HttpClient::perform(Method method, const QString& url, const QByteA
   if (rc != CURLE_OK) {
     QString message = QString::fromUtf8(errorBuffer).trimmed();
     if (message.isEmpty()) message = QString::fromUtf8(curl_easy_strerror(rc));
-    if (rc == CURLE_OPERATION_TIMEDOUT) {
-      const QString lower = message.toLower();
-      if (!lower.contains(QStringLiteral("timeout")) && !lower.contains(QStringLiteral("timed out"))) {
-        message += QStringLiteral(" (timed out)");
-      }
-      throw HttpTimeoutError(message);
-    }
+    if (rc == CURLE_OPERATION_TIMEDOUT) throw HttpTimeoutError(message);
     throw HttpTransportError(message);
   }
   curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &response.status);
   return response;
+}
+
+ServiceFailure FailureOf(const std::exception& error) {
+  if (const auto* service = dynamic_cast<const ServiceError*>(&error)) return service->failure();
+  ServiceFailure failure;
+  failure.kind = FailureKind::Transport;
+  failure.message = QString::fromUtf8(error.what());
+  failure.typeName = QStringLiteral("Exception");
+  return failure;
 }

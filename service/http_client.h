@@ -2,39 +2,11 @@
 
 #include <QByteArray>
 #include <QString>
-#include <stdexcept>
 #include <utility>
 #include <vector>
 
 #include "service/endpoints.h"
-
-// An error raised by a request; carries the text shown to the user and a stable,
-// readable name of its kind.
-class ServiceError : public std::runtime_error {
- public:
-  explicit ServiceError(const QString& message, QString typeName = QStringLiteral("ServiceError"))
-      : std::runtime_error(message.toStdString()), message_(message), typeName_(std::move(typeName)) {}
-  const QString& message() const { return message_; }
-  const QString& typeName() const { return typeName_; }
-
- private:
-  QString message_;
-  QString typeName_;
-};
-
-// Transport failure (no route, refused, TLS, name resolution).
-class HttpTransportError : public ServiceError {
- public:
-  explicit HttpTransportError(const QString& message)
-      : ServiceError(message, QStringLiteral("HttpTransportError")) {}
-};
-
-// Connection or response time-out; the message always says "timed out".
-class HttpTimeoutError : public ServiceError {
- public:
-  explicit HttpTimeoutError(const QString& message)
-      : ServiceError(message, QStringLiteral("HttpTimeoutError")) {}
-};
+#include "service/failure.h"
 
 using FormFields = std::vector<std::pair<QString, QString>>;
 
@@ -43,7 +15,7 @@ struct HttpResponse {
   QByteArray body;
 };
 
-// "Server returned HTTP " + status, for any status but 200.
+// Throws HttpStatusError for any status but 200.
 void RequireHttpOk(const HttpResponse& response);
 
 // One exchange per call over a fresh libcurl easy handle. TLS peers are verified.
@@ -68,8 +40,7 @@ class HttpClient {
 
  private:
   enum class Method { Get, Head, Post };
-  HttpResponse perform(Method method, const QString& url, const QByteArray* body,
-                       const QString& contentType);
+  HttpResponse perform(Method method, const QString& url, const QByteArray* body, const QString& contentType);
 
   endpoints::Timeouts timeouts_ = endpoints::kDefaultTimeouts;
   QString headerName_;

@@ -1,6 +1,6 @@
 #include "service/xml.h"
 
-#include "service/http_client.h"
+#include "service/failure.h"
 #include "service/service_text.h"
 
 namespace xml {
@@ -10,9 +10,9 @@ pugi::xml_node LoadDocumentElement(pugi::xml_document& doc, const QByteArray& bo
       doc.load_buffer(body.constData(), static_cast<size_t>(body.size()), options, pugi::encoding_auto);
   if (result.status == pugi::status_no_document_element) return {};
   if (!result) {
-    throw ServiceError(QString::fromUtf8(result.description()) + QStringLiteral(" at offset ") +
-                           QString::number(result.offset),
-                       QStringLiteral("XmlParseError"));
+    throw ServiceError(
+        QString::fromUtf8(result.description()) + QStringLiteral(" at offset ") + QString::number(result.offset),
+        FailureKind::UnreadableReply, QStringLiteral("XmlParseError"));
   }
   return doc.document_element();
 }

@@ -1,5 +1,7 @@
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -17,20 +19,20 @@ TEST_F(FormTest, WindowDesignAndStartupLoad) {
   EXPECT_EQ(form->mainTabWindow->tabText(2), QStringLiteral("£  Valuation"));
   EXPECT_EQ(form->mainTabWindow->tabText(3), QString::fromUtf8("\xE2\x87\x84  Trading"));
   EXPECT_EQ(form->mainTabWindow->tabBar()->height(), 50);  // 44 at creation, 50 after the layout pass
-  EXPECT_EQ(form->searchResults->parentWidget()->objectName(), QStringLiteral("Search"));
-  EXPECT_FALSE(form->searchResults->isVisible());
-  EXPECT_EQ(form->searchResults->count(), 3);
-  EXPECT_FALSE(form->waitBox->isVisible());
-  EXPECT_EQ(form->Label3->text(), QStringLiteral("Loading..."));
+  EXPECT_EQ(Search(*form).searchResults->parentWidget()->objectName(), QStringLiteral("Search"));
+  EXPECT_FALSE(Search(*form).searchResults->isVisible());
+  EXPECT_EQ(Search(*form).searchResults->count(), 3);
+  EXPECT_FALSE(Overlay(*form).waitBox->isVisible());
+  EXPECT_EQ(Overlay(*form).Label3->text(), QStringLiteral("Loading..."));
 
   // Start-up: probe, then the age list.
   EXPECT_EQ(fake.requests("")[0].method, "HEAD");
   ASSERT_EQ(fake.count("age_data.php"), 1u);
   EXPECT_EQ(fake.requests("age_data.php")[0].method, "GET");
-  EXPECT_EQ(form->ageList->count(), 10);
-  EXPECT_EQ(form->ageList->currentRow(), 5);
-  EXPECT_EQ(form->SearchCriteria.MaxAge, 4);
-  EXPECT_EQ(form->ageList->item(0)->font().pixelSize(), 20);
+  EXPECT_EQ(Criteria(*form).ageList->count(), 10);
+  EXPECT_EQ(Criteria(*form).ageList->currentRow(), 5);
+  EXPECT_EQ(Search(*form).SearchCriteria.MaxAge, 4);
+  EXPECT_EQ(Criteria(*form).ageList->item(0)->font().pixelSize(), 20);
   EXPECT_TRUE(platform.messages.isEmpty());
 
   // Showing the window again does not load again.
@@ -41,31 +43,32 @@ TEST_F(FormTest, WindowDesignAndStartupLoad) {
 }
 
 TEST_F(FormTest, OfflineStartShowsOneMessageAndStaysUsable) {
-  form = std::make_unique<TForm1>(
-      platform.make(QStringLiteral("http://127.0.0.1:%1/").arg(FakeService::RefusedPort())));
+  form =
+      std::make_unique<TForm1>(platform.make(QStringLiteral("http://127.0.0.1:%1/").arg(FakeService::RefusedPort())));
   form->show();
   ASSERT_TRUE(WaitFor([&] { return form->started() && !form->startupLoading(); }));
   EXPECT_EQ(platform.messages,
             QStringList{QStringLiteral("No internet connection.\r\nPlease check your connection and try again.")});
-  EXPECT_EQ(form->ageList->count(), 0);
-  EXPECT_EQ(form->SearchCriteria.MaxAge, 0);
+  EXPECT_EQ(Criteria(*form).ageList->count(), 0);
+  EXPECT_EQ(Search(*form).SearchCriteria.MaxAge, 0);
   Click(Find("Budget5000Card"));
-  EXPECT_EQ(form->SearchCriteria.Budget, 5000);
+  EXPECT_EQ(Search(*form).SearchCriteria.Budget, 5000);
 }
 
 TEST_F(FormTest, AgeListFailuresAreReportedOnce) {
   fake.script("age_data.php", {500, "<html><body>oops</html>"});
   Start();
   ASSERT_EQ(platform.messages.size(), 1);
-  EXPECT_TRUE(platform.messages[0].startsWith(QStringLiteral("Age list failed:\r\n"))) << platform.messages[0].toStdString();
-  EXPECT_EQ(form->ageList->count(), 0);
+  EXPECT_TRUE(platform.messages[0].startsWith(QStringLiteral("Age list failed:\r\n")))
+      << platform.messages[0].toStdString();
+  EXPECT_EQ(Criteria(*form).ageList->count(), 0);
 }
 
 TEST_F(FormTest, AgeListWithoutDocumentElementChangesNothing) {
   fake.script("age_data.php", {200, ""});
   Start();
   EXPECT_TRUE(platform.messages.isEmpty());
-  EXPECT_EQ(form->SearchCriteria.MaxAge, 0);
+  EXPECT_EQ(Search(*form).SearchCriteria.MaxAge, 0);
 }
 
 TEST_F(FormTest, AgeRowClickSetsMaxAge) {
@@ -76,12 +79,12 @@ TEST_F(FormTest, AgeRowClickSetsMaxAge) {
     int maxAge;
   } cases[] = {{0, -1}, {9, 8}, {3, 2}};
   for (const auto& c : cases) {
-    QListWidgetItem* item = form->ageList->item(c.row);
-    form->ageList->scrollToItem(item);
-    const QRect r = form->ageList->visualItemRect(item);
-    QTest::mouseClick(form->ageList->viewport(), Qt::LeftButton, {}, r.center());
-    EXPECT_EQ(form->SearchCriteria.MaxAge, c.maxAge);
-    EXPECT_EQ(form->ageList->currentRow(), c.row);
+    QListWidgetItem* item = Criteria(*form).ageList->item(c.row);
+    Criteria(*form).ageList->scrollToItem(item);
+    const QRect r = Criteria(*form).ageList->visualItemRect(item);
+    QTest::mouseClick(Criteria(*form).ageList->viewport(), Qt::LeftButton, {}, r.center());
+    EXPECT_EQ(Search(*form).SearchCriteria.MaxAge, c.maxAge);
+    EXPECT_EQ(Criteria(*form).ageList->currentRow(), c.row);
   }
 }
 
@@ -96,15 +99,15 @@ TEST_F(FormTest, BudgetAndAccuracyCardsColourTheSelection) {
     qint32 budget;
     qint32 accuracy;
   } clicks[] = {
-      {"Budget1000Card", 1000, 2}, {"BudgetUnlimitedCard", 999999, 2}, {"Budget5000Card", 5000, 2},
+      {"Budget1000Card", 1000, 2},    {"BudgetUnlimitedCard", 999999, 2}, {"Budget5000Card", 5000, 2},
       {"AccuracyExactCard", 5000, 1}, {"AccuracyWildCard", 5000, 20},
   };
   for (const auto& c : clicks) {
     // A click on the caption lands on the card too.
     QWidget* card = Find(c.card);
     QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(3, 3));
-    EXPECT_EQ(form->SearchCriteria.Budget, c.budget) << c.card;
-    EXPECT_EQ(form->SearchCriteria.Accuracy, c.accuracy) << c.card;
+    EXPECT_EQ(Search(*form).SearchCriteria.Budget, c.budget) << c.card;
+    EXPECT_EQ(Search(*form).SearchCriteria.Accuracy, c.accuracy) << c.card;
   }
   EXPECT_EQ(fill("Budget5000Card"), on);
   EXPECT_EQ(fill("Budget1000Card"), off);
@@ -112,58 +115,58 @@ TEST_F(FormTest, BudgetAndAccuracyCardsColourTheSelection) {
   EXPECT_EQ(fill("AccuracyWildCard"), on);
   EXPECT_EQ(fill("AccuracyExactCard"), off);
   // Values outside the buttons show Unlimited and Go Wild.
-  form->SearchCriteria.Budget = 1234;
-  form->SearchCriteria.Accuracy = 7;
-  form->ShowCriteriaSelection();
+  Search(*form).SearchCriteria.Budget = 1234;
+  Search(*form).SearchCriteria.Accuracy = 7;
+  Criteria(*form).ShowCriteriaSelection();
   EXPECT_EQ(fill("BudgetUnlimitedCard"), on);
   EXPECT_EQ(fill("AccuracyWildCard"), on);
 }
 
 TEST_F(FormTest, WordFieldAcceptsOnlyLettersAndDigitsInCapitals) {
   Start();
-  QLineEdit* word = form->searchword;
+  QLineEdit* word = Criteria(*form).searchword;
   word->setFocus();
   QTest::keyClicks(word, QStringLiteral("ro se-2"));
   QKeyEvent accented(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("\u00E9"));
   QApplication::sendEvent(word, &accented);
   QTest::keyClicks(word, QStringLiteral("x"));
   EXPECT_EQ(word->text(), QStringLiteral("ROSE2X"));
-  EXPECT_EQ(form->SearchCriteria.Word, QStringLiteral("ROSE2X"));
+  EXPECT_EQ(Search(*form).SearchCriteria.Word, QStringLiteral("ROSE2X"));
   QTest::keyClicks(word, QStringLiteral("ABCDEFGHIJKLMNOPQRSTU"));
   EXPECT_EQ(word->text().size(), 20);
   EXPECT_EQ(word->placeholderText(), QStringLiteral("YOUR WORD"));
   // A click into the field starts a new word.
   QTest::mouseClick(word, Qt::LeftButton);
   EXPECT_EQ(word->text(), QString());
-  EXPECT_EQ(form->SearchCriteria.Word, QString());
+  EXPECT_EQ(Search(*form).SearchCriteria.Word, QString());
 }
 
 TEST_F(FormTest, SearchButtonDoesNothingDuringStartupLoad) {
   fake.script("age_data.php", {200, AgeList(3), 300});
   form = std::make_unique<TForm1>(platform.make(fake.baseUrl()));
-  form->searchword->setText(QStringLiteral("R"));  // would be refused with a message
+  Criteria(*form).searchword->setText(QStringLiteral("R"));  // would be refused with a message
   // The click is due as the start-up load lets pending events through once.
-  QTimer::singleShot(0, form.get(), &TForm1::searchBtnClick);
+  QTimer::singleShot(0, form.get(), [this] { Search(*form).searchBtnClick(); });
   form->FormShow();
   ASSERT_TRUE(WaitFor([&] { return form->started() && !form->startupLoading(); }));
   Pump(50);
   EXPECT_TRUE(platform.messages.isEmpty()) << platform.messages.join(QStringLiteral("/")).toStdString();
-  EXPECT_EQ(form->ageList->count(), 3);
+  EXPECT_EQ(Criteria(*form).ageList->count(), 3);
 }
 
 TEST_F(FormTest, WaitOverlayBlocksInput) {
   Start();
-  form->ShowWaitOverlay(QStringLiteral("Working..."));
-  EXPECT_TRUE(form->waitBox->isVisible());
-  EXPECT_TRUE(form->waitWheel->isSpinning());
-  EXPECT_EQ(form->Label3->text(), QStringLiteral("Working..."));
-  const qint32 before = form->SearchCriteria.Budget;
+  Overlay(*form).show(QStringLiteral("Working..."));
+  EXPECT_TRUE(Overlay(*form).waitBox->isVisible());
+  EXPECT_TRUE(Overlay(*form).waitWheel->isSpinning());
+  EXPECT_EQ(Overlay(*form).Label3->text(), QStringLiteral("Working..."));
+  const qint32 before = Search(*form).SearchCriteria.Budget;
   QWidget* card = Find("Budget1000Card");
   const QPoint at = card->mapTo(form.get(), card->rect().center());
   QTest::mouseClick(form->childAt(at), Qt::LeftButton, {}, form->childAt(at)->mapFrom(form.get(), at));
-  EXPECT_EQ(form->SearchCriteria.Budget, before);
-  EXPECT_EQ(form->childAt(at), form->waitBox);
-  form->HideWaitOverlay(true);
-  EXPECT_FALSE(form->waitBox->isVisible());
-  EXPECT_FALSE(form->waitWheel->isSpinning());
+  EXPECT_EQ(Search(*form).SearchCriteria.Budget, before);
+  EXPECT_EQ(form->childAt(at), Overlay(*form).waitBox);
+  Overlay(*form).hide(true);
+  EXPECT_FALSE(Overlay(*form).waitBox->isVisible());
+  EXPECT_FALSE(Overlay(*form).waitWheel->isSpinning());
 }

@@ -29,22 +29,25 @@ class DemoEndToEndTest : public ::testing::Test {
 
 TEST_F(DemoEndToEndTest, SearchRoseThenOpenARange) {
   EXPECT_TRUE(platform.messages.isEmpty()) << platform.messages.join(QStringLiteral("/")).toStdString();
-  EXPECT_GT(form->ageList->count(), 90);
-  EXPECT_EQ(form->ageList->currentRow(), form->ageList->count() - 1);  // the newest vehicles by default
+  EXPECT_GT(Criteria(*form).ageList->count(), 90);
+  EXPECT_EQ(Criteria(*form).ageList->currentRow(),
+            Criteria(*form).ageList->count() - 1);  // the newest vehicles by default
 
-  form->searchword->setText(QStringLiteral("ROSE"));
-  form->searchBtnClick();
-  ASSERT_TRUE(WaitFor([&] { return form->searchView() == SearchView::Results && !form->waitBox->isVisible(); }));
-  ASSERT_GT(form->ListBox1->count(), 0);
-  EXPECT_NE(form->ListBox1->rows()[0]->objectName(), QStringLiteral("NoMatchRow"));
+  Criteria(*form).searchword->setText(QStringLiteral("ROSE"));
+  Search(*form).searchBtnClick();
+  ASSERT_TRUE(WaitFor(
+      [&] { return Search(*form).searchView() == SearchView::Results && !Overlay(*form).waitBox->isVisible(); }));
+  ASSERT_GT(Search(*form).ListBox1->count(), 0);
+  EXPECT_NE(Search(*form).ListBox1->rows()[0]->objectName(), QStringLiteral("NoMatchRow"));
 
   // Go Wild adds the ranges.
   form->MainNavigationClick(form->mainTabWindow->widget(0));
-  form->gowildClick();
-  form->searchBtnClick();
-  ASSERT_TRUE(WaitFor([&] { return form->searchView() == SearchView::Results && !form->waitBox->isVisible(); }));
+  Criteria(*form).gowildClick();
+  Search(*form).searchBtnClick();
+  ASSERT_TRUE(WaitFor(
+      [&] { return Search(*form).searchView() == SearchView::Results && !Overlay(*form).waitBox->isVisible(); }));
   ResultRow* group = nullptr;
-  for (ResultRow* row : form->ListBox1->rows()) {
+  for (ResultRow* row : Search(*form).ListBox1->rows()) {
     if (row->tagNumber() > 1) {
       group = row;
       break;
@@ -52,11 +55,11 @@ TEST_F(DemoEndToEndTest, SearchRoseThenOpenARange) {
   }
   ASSERT_NE(group, nullptr);
   const QString pattern = group->styleData(QStringLiteral("bigreg.Text")).toString();
-  form->ResultItemMouseDown(group, QPointF(40, 20));
-  form->ResultItemMouseUp(group, QPointF(40, 20));
-  ASSERT_TRUE(WaitFor([&] { return form->searchView() == SearchView::Range && !form->rangeLoading(); }));
-  ASSERT_GT(form->rangeList->count(), 0);
-  const QString first = form->rangeList->rows()[0]->styleData(QStringLiteral("bigreg.Text")).toString();
+  Search(*form).ResultItemMouseDown(group, QPointF(40, 20));
+  Search(*form).ResultItemMouseUp(group, QPointF(40, 20));
+  ASSERT_TRUE(WaitFor([&] { return Search(*form).searchView() == SearchView::Range && !Range(*form).rangeLoading(); }));
+  ASSERT_GT(Range(*form).rangeList->count(), 0);
+  const QString first = Range(*form).rangeList->rows()[0]->styleData(QStringLiteral("bigreg.Text")).toString();
   EXPECT_EQ(first.size(), QString(pattern).remove(QLatin1Char(' ')).size());
   EXPECT_FALSE(first.contains(QLatin1Char('_')));
   EXPECT_TRUE(platform.messages.isEmpty()) << platform.messages.join(QStringLiteral("/")).toStdString();

@@ -16,8 +16,8 @@ TEST(FillRangePattern, FillsTheDisplayPatternFromThePlate) {
       {"AB1 CDE", "AB__ CDE", "AB__ CDE", "AB__CDE"},  // lengths differ
       {"AB12 CDE", "AB__ CDE", "", ""},
       {"R0SE 1", "R0SE _", "R0SE _", "R0SE1"},
-      {"AB12CDE", "A_____E", "A__", "AB1"},              // more underscores in the mark than in the pattern
-      {"AB12CDE", "AB12CDE", "ROSE", "ROSE"},            // nothing variable
+      {"AB12CDE", "A_____E", "A__", "AB1"},    // more underscores in the mark than in the pattern
+      {"AB12CDE", "AB12CDE", "ROSE", "ROSE"},  // nothing variable
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FillRangePattern(QString::fromUtf8(c.plate), QString::fromUtf8(c.mark), QString::fromUtf8(c.chars)),
@@ -45,12 +45,12 @@ TEST(RangePage, ParsesPlatesAfterTheFirstTwoChildren) {
   ASSERT_EQ(rows.size(), 4u);
   EXPECT_EQ(rows[0].plateText, QStringLiteral("AB12CDE"));
   EXPECT_EQ(rows[0].mark, QStringLiteral("AB12 CDE"));
-  EXPECT_EQ(rows[0].priceLine, QStringLiteral("£1,250.50"));
+  EXPECT_EQ(rows[0].lowText, QStringLiteral("£1,250.50"));
   EXPECT_EQ(rows[0].icon, SourceIcon::Dvla);
   EXPECT_EQ(rows[0].link, QStringLiteral("https://a"));
-  EXPECT_EQ(rows[1].priceLine, QStringLiteral("£POA"));
+  EXPECT_EQ(rows[1].lowText, QStringLiteral("£POA"));
   EXPECT_EQ(rows[1].icon, SourceIcon::Ebay);
-  EXPECT_EQ(rows[2].priceLine, QStringLiteral("£"));
+  EXPECT_EQ(rows[2].lowText, QStringLiteral("£"));
   EXPECT_EQ(rows[2].icon, SourceIcon::Trader);
   EXPECT_EQ(rows[3].icon, SourceIcon::Trader);  // anything else is a trader
   try {

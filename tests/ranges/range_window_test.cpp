@@ -16,8 +16,8 @@ QByteArray SearchReply() {
 QByteArray RangePage(int first, int count) {
   QByteArray doc = "<range><x/><y/>";
   for (int i = first; i < first + count; ++i) {
-    doc += "<p m=\"R0SE " + QByteArray::number(i % 100).rightJustified(2, '0') + "\" h=\"" + QByteArray::number(250 + i) +
-           "\" e=\"d\" d=\"https://dvla.example/" + QByteArray::number(i) + "\"/>";
+    doc += "<p m=\"R0SE " + QByteArray::number(i % 100).rightJustified(2, '0') + "\" h=\"" +
+           QByteArray::number(250 + i) + "\" e=\"d\" d=\"https://dvla.example/" + QByteArray::number(i) + "\"/>";
   }
   return doc + "</range>";
 }
@@ -33,29 +33,30 @@ class RangeWindowTest : public FormTest {
   void SearchRose() {
     Start();
     TypeWord(QStringLiteral("ROSE"));
-    form->searchBtnClick();
-    ASSERT_TRUE(WaitFor([&] { return form->searchView() == SearchView::Results && !form->waitBox->isVisible(); }));
-    ASSERT_EQ(form->ListBox1->count(), 3);
+    Search(*form).searchBtnClick();
+    ASSERT_TRUE(WaitFor(
+        [&] { return Search(*form).searchView() == SearchView::Results && !Overlay(*form).waitBox->isVisible(); }));
+    ASSERT_EQ(Search(*form).ListBox1->count(), 3);
   }
 
   void Tap(ResultRow* row, QPointF at = QPointF(60, 20), QPointF release = QPointF(60, 20)) {
-    form->ResultItemMouseDown(row, at);
-    form->ResultItemMouseUp(row, release);
+    Search(*form).ResultItemMouseDown(row, at);
+    Search(*form).ResultItemMouseUp(row, release);
   }
 };
 
 TEST_F(RangeWindowTest, GroupRowOpensThePagesOfItsRange) {
   fake.scriptSequence("getrange.php", {{200, RangePage(0, 20)}, {200, RangePage(20, 20)}, {200, RangePage(0, 0)}});
   SearchRose();
-  ResultRow* group = form->ListBox1->rows()[0];
+  ResultRow* group = Search(*form).ListBox1->rows()[0];
   QTest::mouseClick(group, Qt::LeftButton, {}, QPoint(60, 20));
-  EXPECT_EQ(form->searchView(), SearchView::Range);
+  EXPECT_EQ(Search(*form).searchView(), SearchView::Range);
   EXPECT_EQ(form->mainTabWindow->tabText(0), QString::fromUtf8("\xE2\x80\xB9 Back"));
-  EXPECT_EQ(form->Label3->text(), QStringLiteral("Loading..."));
-  ASSERT_TRUE(WaitFor([&] { return form->rangeList->count() == 20 && !form->rangeLoading(); }));
-  EXPECT_EQ(form->searchResults->currentIndex(), 2);
-  EXPECT_EQ(form->rangePage(), 1);
-  EXPECT_FALSE(form->waitBox->isVisible());
+  EXPECT_EQ(Overlay(*form).Label3->text(), QStringLiteral("Loading..."));
+  ASSERT_TRUE(WaitFor([&] { return Range(*form).rangeList->count() == 20 && !Range(*form).rangeLoading(); }));
+  EXPECT_EQ(Search(*form).searchResults->currentIndex(), 2);
+  EXPECT_EQ(Range(*form).rangePage(), 1);
+  EXPECT_FALSE(Overlay(*form).waitBox->isVisible());
 
   const auto first = fake.requests("getrange.php")[0];
   const std::vector<std::pair<QString, QString>> expected = {
@@ -63,92 +64,94 @@ TEST_F(RangeWindowTest, GroupRowOpensThePagesOfItsRange) {
       {QStringLiteral("score"), QStringLiteral("2")},       {QStringLiteral("cost"), QStringLiteral("3000")},
       {QStringLiteral("page"), QStringLiteral("0")},        {QStringLiteral("emode"), QStringLiteral("d")}};
   EXPECT_EQ(first.fields, expected);
-  ResultRow* plate = form->rangeList->rows()[3];
+  ResultRow* plate = Range(*form).rangeList->rows()[3];
   EXPECT_EQ(plate->styleData(QStringLiteral("bigreg.Text")).toString(), QStringLiteral("R0SE03"));
   EXPECT_EQ(plate->styleData(QStringLiteral("count.Text")).toString(), QStringLiteral("Buy it now for:"));
-  EXPECT_EQ(plate->element(QStringLiteral("ResultPriceLow"))->text, QStringLiteral("£253.00"));
+  EXPECT_EQ(plate->styleData(QStringLiteral("ResultPriceLow.Text")).toString(), QStringLiteral("£253.00"));
 
   // Scrolling near the end asks for the next page.
-  form->rangeList->setViewportY(form->rangeList->contentHeight() - form->rangeList->visibleHeight());
-  EXPECT_EQ(form->Label3->text(), QStringLiteral("Loading more..."));
-  ASSERT_TRUE(WaitFor([&] { return form->rangeList->count() == 40 && !form->rangeLoading(); }));
+  Range(*form).rangeList->setViewportY(Range(*form).rangeList->contentHeight() -
+                                       Range(*form).rangeList->visibleHeight());
+  EXPECT_EQ(Overlay(*form).Label3->text(), QStringLiteral("Loading more..."));
+  ASSERT_TRUE(WaitFor([&] { return Range(*form).rangeList->count() == 40 && !Range(*form).rangeLoading(); }));
   EXPECT_EQ(fake.requests("getrange.php")[1].fields[4].second, QStringLiteral("1"));
-  EXPECT_EQ(form->Label3->text(), QStringLiteral("Loading..."));
+  EXPECT_EQ(Overlay(*form).Label3->text(), QStringLiteral("Loading..."));
 
   // An empty page ends paging for good.
-  form->rangeList->setViewportY(form->rangeList->contentHeight() - form->rangeList->visibleHeight());
-  ASSERT_TRUE(WaitFor([&] { return fake.count("getrange.php") == 3 && !form->rangeLoading(); }));
+  Range(*form).rangeList->setViewportY(Range(*form).rangeList->contentHeight() -
+                                       Range(*form).rangeList->visibleHeight());
+  ASSERT_TRUE(WaitFor([&] { return fake.count("getrange.php") == 3 && !Range(*form).rangeLoading(); }));
   Pump(50);
-  EXPECT_FALSE(form->rangeHasMore());
-  EXPECT_EQ(form->rangePage(), 2);
-  form->rangeList->setViewportY(0);
-  form->rangeList->setViewportY(form->rangeList->contentHeight());
+  EXPECT_FALSE(Range(*form).rangeHasMore());
+  EXPECT_EQ(Range(*form).rangePage(), 2);
+  Range(*form).rangeList->setViewportY(0);
+  Range(*form).rangeList->setViewportY(Range(*form).rangeList->contentHeight());
   Pump(100);
   EXPECT_EQ(fake.count("getrange.php"), 3u);
   EXPECT_TRUE(platform.messages.isEmpty());
 
   // Back to the results with the same rows, then to the form.
   form->MainNavigationClick(form->mainTabWindow->widget(0));
-  EXPECT_EQ(form->searchView(), SearchView::Results);
-  EXPECT_EQ(form->searchResults->currentIndex(), 0);
-  EXPECT_EQ(form->ListBox1->count(), 3);
+  EXPECT_EQ(Search(*form).searchView(), SearchView::Results);
+  EXPECT_EQ(Search(*form).searchResults->currentIndex(), 0);
+  EXPECT_EQ(Search(*form).ListBox1->count(), 3);
   EXPECT_EQ(form->mainTabWindow->tabText(0), QString::fromUtf8("\xF0\x9F\x94\x8D Search"));
   form->MainNavigationClick(form->mainTabWindow->widget(0));
-  EXPECT_EQ(form->searchView(), SearchView::Form);
-  EXPECT_TRUE(form->searchword->isVisible());
+  EXPECT_EQ(Search(*form).searchView(), SearchView::Form);
+  EXPECT_TRUE(Criteria(*form).searchword->isVisible());
 }
 
 TEST_F(RangeWindowTest, FailingPageStopsPagingWithItsMessage) {
   fake.scriptSequence("getrange.php", {{200, RangePage(0, 20)}, {500, "down"}});
   SearchRose();
-  Tap(form->ListBox1->rows()[0]);
-  ASSERT_TRUE(WaitFor([&] { return form->rangeList->count() == 20 && !form->rangeLoading(); }));
-  form->rangeList->setViewportY(form->rangeList->contentHeight());
+  Tap(Search(*form).ListBox1->rows()[0]);
+  ASSERT_TRUE(WaitFor([&] { return Range(*form).rangeList->count() == 20 && !Range(*form).rangeLoading(); }));
+  Range(*form).rangeList->setViewportY(Range(*form).rangeList->contentHeight());
   ASSERT_TRUE(WaitFor([&] { return !platform.messages.isEmpty(); }));
   EXPECT_EQ(platform.messages[0], QStringLiteral("Unable to load plate range:\r\nServer returned HTTP 500"));
-  EXPECT_FALSE(form->rangeHasMore());
-  EXPECT_FALSE(form->rangeLoading());
-  EXPECT_FALSE(form->waitBox->isVisible());
-  EXPECT_EQ(form->Label3->text(), QStringLiteral("Loading..."));
-  EXPECT_EQ(form->rangeList->count(), 20);
+  EXPECT_FALSE(Range(*form).rangeHasMore());
+  EXPECT_FALSE(Range(*form).rangeLoading());
+  EXPECT_FALSE(Overlay(*form).waitBox->isVisible());
+  EXPECT_EQ(Overlay(*form).Label3->text(), QStringLiteral("Loading..."));
+  EXPECT_EQ(Range(*form).rangeList->count(), 20);
 
   // Opening the range again starts over at page 0 with an empty list.
   form->MainNavigationClick(form->mainTabWindow->widget(0));
   fake.script("getrange.php", {200, "<range/>"});
-  Tap(form->ListBox1->rows()[0]);
-  EXPECT_EQ(form->rangeList->count(), 0);
-  ASSERT_TRUE(WaitFor([&] { return !form->rangeLoading(); }));
+  Tap(Search(*form).ListBox1->rows()[0]);
+  EXPECT_EQ(Range(*form).rangeList->count(), 0);
+  ASSERT_TRUE(WaitFor([&] { return !Range(*form).rangeLoading(); }));
   EXPECT_EQ(fake.requests("getrange.php").back().fields[4].second, QStringLiteral("0"));
 }
 
 TEST_F(RangeWindowTest, MalformedRangeReplyIsReported) {
   fake.script("getrange.php", {200, ""});
   SearchRose();
-  Tap(form->ListBox1->rows()[0]);
+  Tap(Search(*form).ListBox1->rows()[0]);
   ASSERT_TRUE(WaitFor([&] { return !platform.messages.isEmpty(); }));
   EXPECT_EQ(platform.messages[0], QStringLiteral("Unable to load plate range:\r\nThe server returned no range XML."));
-  EXPECT_FALSE(form->rangeHasMore());
+  EXPECT_FALSE(Range(*form).rangeHasMore());
 }
 
 TEST_F(RangeWindowTest, TapsOpenLinksButDragsDoNot) {
   SearchRose();
-  ResultRow* trader = form->ListBox1->rows()[1];
+  ResultRow* trader = Search(*form).ListBox1->rows()[1];
   Tap(trader, QPointF(60, 20), QPointF(68, 20));  // 8 px: still a tap
   EXPECT_EQ(platform.opened, QStringList{QStringLiteral("https://trader.example/rose1")});
   Tap(trader, QPointF(60, 20), QPointF(68.5, 20));
   EXPECT_EQ(platform.opened.size(), 1);
   // A scroll of more than a pixel during the press cancels the tap.
-  form->ResultItemMouseDown(trader, QPoint(60, 20));
-  form->ResultListViewportPositionChange(QPointF(0, 0), QPointF(0, 2), false);
-  form->ResultItemMouseUp(trader, QPoint(60, 20));
+  Search(*form).ResultItemMouseDown(trader, QPoint(60, 20));
+  Search(*form).ResultListViewportPositionChange(QPointF(0, 0), QPointF(0, 2), false);
+  Search(*form).ResultItemMouseUp(trader, QPoint(60, 20));
   EXPECT_EQ(platform.opened.size(), 1);
-  form->ResultItemMouseDown(trader, QPoint(60, 20));
-  form->ResultListViewportPositionChange(QPointF(0, 0), QPointF(0, 1), false);
-  form->ResultItemMouseUp(trader, QPoint(60, 20));
+  Search(*form).ResultItemMouseDown(trader, QPoint(60, 20));
+  Search(*form).ResultListViewportPositionChange(QPointF(0, 0), QPointF(0, 1), false);
+  Search(*form).ResultItemMouseUp(trader, QPoint(60, 20));
   EXPECT_EQ(platform.opened.size(), 2);
 
   // A row with only blanks for a link says so and asks the system nothing.
-  Tap(form->ListBox1->rows()[2]);
+  Tap(Search(*form).ListBox1->rows()[2]);
   EXPECT_EQ(platform.messages.value(0), QStringLiteral("No purchase or contact link is available."));
   EXPECT_EQ(platform.opened.size(), 2);
 
@@ -162,20 +165,20 @@ TEST_F(RangeWindowTest, LinksOfOtherSchemesAreRefused) {
               {200, R"(<r><a/><b/><p a="1" s="1" n="1" l="5" e="t" c="AB" m="AB" d="file:///etc/passwd"/></r>)"});
   Start();
   TypeWord(QStringLiteral("AB"));
-  form->searchBtnClick();
-  ASSERT_TRUE(WaitFor([&] { return form->ListBox1->count() == 1 && !form->waitBox->isVisible(); }));
-  Tap(form->ListBox1->rows()[0]);
+  Search(*form).searchBtnClick();
+  ASSERT_TRUE(WaitFor([&] { return Search(*form).ListBox1->count() == 1 && !Overlay(*form).waitBox->isVisible(); }));
+  Tap(Search(*form).ListBox1->rows()[0]);
   EXPECT_TRUE(platform.opened.isEmpty());
   EXPECT_EQ(platform.messages.value(0), QStringLiteral("Unable to open:\r\nfile:///etc/passwd"));
 }
 
 TEST_F(RangeWindowTest, ReleaseAfterTheRowWasDestroyedDoesNothing) {
   SearchRose();
-  ResultRow* trader = form->ListBox1->rows()[1];
-  form->ResultItemMouseDown(trader, QPoint(60, 20));
-  form->ListBox1->clear();
+  ResultRow* trader = Search(*form).ListBox1->rows()[1];
+  Search(*form).ResultItemMouseDown(trader, QPoint(60, 20));
+  Search(*form).ListBox1->clear();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the rows are gone now
-  form->ResultItemMouseUp(nullptr, QPoint(60, 20));
+  Search(*form).ResultItemMouseUp(nullptr, QPoint(60, 20));
   EXPECT_TRUE(platform.opened.isEmpty());
   EXPECT_TRUE(platform.messages.isEmpty());
 }
@@ -183,21 +186,21 @@ TEST_F(RangeWindowTest, ReleaseAfterTheRowWasDestroyedDoesNothing) {
 TEST_F(RangeWindowTest, OtherTabAndBackShowsTheSearchForm) {
   fake.script("getrange.php", {200, RangePage(0, 5)});
   SearchRose();
-  Tap(form->ListBox1->rows()[0]);
-  ASSERT_TRUE(WaitFor([&] { return !form->rangeLoading() && form->rangeList->count() == 5; }));
+  Tap(Search(*form).ListBox1->rows()[0]);
+  ASSERT_TRUE(WaitFor([&] { return !Range(*form).rangeLoading() && Range(*form).rangeList->count() == 5; }));
   form->mainTabWindow->setCurrentIndex(1);
-  EXPECT_FALSE(form->searchResults->isVisible());
+  EXPECT_FALSE(Search(*form).searchResults->isVisible());
   form->mainTabWindow->setCurrentIndex(0);
-  EXPECT_EQ(form->searchView(), SearchView::Form);
-  EXPECT_TRUE(form->searchword->isVisible());
+  EXPECT_EQ(Search(*form).searchView(), SearchView::Form);
+  EXPECT_TRUE(Criteria(*form).searchword->isVisible());
 }
 
 TEST_F(RangeWindowTest, DraggingWithTheMouseScrollsWithoutTapping) {
   fake.script("getrange.php", {200, RangePage(0, 30)});
   SearchRose();
-  Tap(form->ListBox1->rows()[0]);
-  ASSERT_TRUE(WaitFor([&] { return !form->rangeLoading() && form->rangeList->count() == 30; }));
-  ResultRow* row = form->rangeList->rows()[2];
+  Tap(Search(*form).ListBox1->rows()[0]);
+  ASSERT_TRUE(WaitFor([&] { return !Range(*form).rangeLoading() && Range(*form).rangeList->count() == 30; }));
+  ResultRow* row = Range(*form).rangeList->rows()[2];
   const QPoint start(60, 20);
   QTest::mousePress(row, Qt::LeftButton, {}, start);
   for (int dy = 10; dy <= 80; dy += 10) {
@@ -205,7 +208,7 @@ TEST_F(RangeWindowTest, DraggingWithTheMouseScrollsWithoutTapping) {
     QMouseEvent move(QEvent::MouseMove, local, row->mapToGlobal(local), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(row, &move);
   }
-  EXPECT_GE(form->rangeList->viewportY(), 60);  // the list followed the pointer
+  EXPECT_GE(Range(*form).rangeList->viewportY(), 60);  // the list followed the pointer
   QTest::mouseRelease(row, Qt::LeftButton, {}, QPoint(start.x(), start.y() - 80));
   EXPECT_TRUE(platform.opened.isEmpty());  // a drag is not a tap
 }

@@ -1,21 +1,23 @@
 // Renders the main views of the window to PNG files, against the demo service,
 // so that the look can be checked without a display:
 //   tarnwick_screens OUTDIR
+#include <curl/curl.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QLocale>
+#include <QTemporaryDir>
 #include <QTest>
-#include <curl/curl.h>
 
 #include "app/tform1.h"
-#include "app/theme.h"
-#include "app/widgets.h"
-#include "search/plate_list.h"
-#include "search/result_row.h"
 #include "demo_service/demo_server.h"
-#include <QTemporaryDir>
+#include "tests/support/form_access.h"
 #include "tests/support/test_platform.h"
+#include "ui/plate_list.h"
+#include "ui/plate_row.h"
+#include "ui/rounded_card.h"
+#include "ui/theme.h"
 
 namespace {
 
@@ -46,36 +48,36 @@ int main(int argc, char** argv) {
   WaitFor([&] { return form.started() && !form.startupLoading(); });
   save(&form, out, "search-form.png");
 
-  form.searchword->setText(QStringLiteral("ROSE"));
-  form.searchBtnClick();
+  Criteria(form).searchword->setText(QStringLiteral("ROSE"));
+  Search(form).searchBtnClick();
   save(&form, out, "search-waiting.png");
-  WaitFor([&] { return !form.waitBox->isVisible(); });
+  WaitFor([&] { return !Overlay(form).waitBox->isVisible(); });
   save(&form, out, "results.png");
 
   form.MainNavigationClick(form.mainTabWindow->widget(0));
-  form.gowildClick();
-  form.bnobudgetClick();
-  form.searchBtnClick();
-  WaitFor([&] { return !form.waitBox->isVisible(); });
+  Criteria(form).gowildClick();
+  Criteria(form).bnobudgetClick();
+  Search(form).searchBtnClick();
+  WaitFor([&] { return !Overlay(form).waitBox->isVisible(); });
   save(&form, out, "results-wild.png");
-  for (ResultRow* row : form.ListBox1->rows()) {
+  for (ResultRow* row : Search(form).ListBox1->rows()) {
     if (row->tagNumber() > 1) {
-      form.listClick(row);
+      Search(form).listClick(row);
       break;
     }
   }
-  WaitFor([&] { return !form.rangeLoading(); });
+  WaitFor([&] { return !Range(form).rangeLoading(); });
   save(&form, out, "range.png");
 
   form.MainNavigationClick(form.mainTabWindow->widget(0));
   form.MainNavigationClick(form.mainTabWindow->widget(0));
   for (const char* w : {"KIM", "DAVE", "SMITH"}) {
-    form.searchword->setText(QLatin1String(w));
-    form.AddSearchHistory(QLatin1String(w), 3000, 2, 2);
+    Criteria(form).searchword->setText(QLatin1String(w));
+    History(form).AddSearchHistory(QLatin1String(w), 3000, 2, 2);
   }
-  QTest::mouseClick(form.searchword, Qt::LeftButton);
+  QTest::mouseClick(Criteria(form).searchword, Qt::LeftButton);
   save(&form, out, "history.png");
-  form.FSearchHistoryPopup->hide();
+  History(form).FSearchHistoryPopup->hide();
 
   form.resize(900, 700);
   save(&form, out, "search-form-wide.png");

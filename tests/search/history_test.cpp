@@ -1,8 +1,10 @@
 #include "search/history.h"
 
+#include <gtest/gtest.h>
+
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace {
 const QLocale kUk(QLocale::English, QLocale::UnitedKingdom);
@@ -69,9 +71,8 @@ TEST(SearchHistory, LabelsReadAsOneLine) {
   } cases[] = {
       {QStringLiteral("ROSE|3000|2|-1"), QStringLiteral("ROSE") + dot + QStringLiteral("£3,000") + dot +
                                              QStringLiteral("Medium") + dot + QStringLiteral("Any age")},
-      {QStringLiteral("KIM|999999|20|0"),
-       QStringLiteral("KIM") + dot + QStringLiteral("No budget") + dot + QStringLiteral("Go Wild") + dot +
-           QStringLiteral("2001 on")},
+      {QStringLiteral("KIM|999999|20|0"), QStringLiteral("KIM") + dot + QStringLiteral("No budget") + dot +
+                                              QStringLiteral("Go Wild") + dot + QStringLiteral("2001 on")},
       {QStringLiteral("BOB|1000|1|40"), QStringLiteral("BOB") + dot + QStringLiteral("£1,000") + dot +
                                             QStringLiteral("Exact") + dot + QStringLiteral("40 reg")},
       {QStringLiteral("ROSE"), QStringLiteral("ROSE")},
@@ -123,4 +124,19 @@ TEST(SearchHistory, SaveReplacesTheFileAtomically) {
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{SearchHistoryFileName()});  // no leftovers
   // An unwritable target fails without touching anything.
   EXPECT_FALSE(SaveSearchHistoryFile(dir.filePath(QStringLiteral("missing/dir/h.ini")), {QStringLiteral("A")}));
+}
+
+TEST(SearchHistory, AWriteThatFailsHalfWayLeavesTheOldFileAsItWas) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(SearchHistoryFileName());
+  ASSERT_TRUE(SaveSearchHistoryFile(path, {QStringLiteral("ROSE|3000|2|-1"), QStringLiteral("KIM|1000|1|4")}));
+  const QByteArray before = readFile(path);
+  // The disk fills up half-way through the new content.
+  const FileWriter failingHalfWay = [](QIODevice& file, const QByteArray& bytes) {
+    file.write(bytes.left(bytes.size() / 2));
+    return false;
+  };
+  EXPECT_FALSE(SaveSearchHistoryFile(path, {QStringLiteral("DAVE|5000|20|2")}, failingHalfWay));
+  EXPECT_EQ(readFile(path), before);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{SearchHistoryFileName()});
 }

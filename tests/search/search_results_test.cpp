@@ -25,21 +25,19 @@ TEST(SearchResults, RequiredAttributesAndFilters) {
     const char* entry;
     int rows;
   } cases[] = {
-      {R"(<p a="1" s="1" n="1" l="250" e="d" c="R0SE"/>)", 1},
-      {R"(<p s="1" n="1" l="250" e="d"/>)", 0},                         // no age
-      {R"(<p a="x" s="1" n="1" l="250" e="d"/>)", 0},                   // age not a number
-      {R"(<p a="1" s="1.5" n="1" l="250" e="d"/>)", 0},                 // score not an integer
-      {R"(<p a="1" s="1" n="1" l="cheap" e="d"/>)", 0},                 // low not a number
-      {R"(<p a="1" s="1" n="1" l="250" e=""/>)", 0},                    // no source
-      {R"(<p a="1" s="1" n="1" l="250" e="d" u="x"/>)", 0},             // withheld
-      {R"(<p a="1" s="1" n="0" l="250" e="d"/>)", 0},                   // no plates
-      {R"(<p a="6" s="1" n="1" l="250" e="d"/>)", 0},                   // too new a plate for the vehicle
-      {R"(<p a="5" s="2" n="1" l="250" e="d"/>)", 1},                   // boundaries are inclusive
-      {R"(<p a="5" s="3" n="1" l="250" e="d"/>)", 0},                   // looser than asked for
-      {R"(<p a="1" s="1" n="1" l="3000.00" e="d"/>)", 1},
-      {R"(<p a="1" s="1" n="1" l="3000.01" e="d"/>)", 0},
-      {R"(<p a=" 1 " s="1" n="1" l=" 250 " e=" d "/>)", 1},             // values are trimmed
-      {R"(<P a="1" s="1" n="1" l="250" e="d"/>)", 0},                   // element name is exact
+      {R"(<p a="1" s="1" n="1" l="250" e="d" c="R0SE"/>)", 1}, {R"(<p s="1" n="1" l="250" e="d"/>)", 0},  // no age
+      {R"(<p a="x" s="1" n="1" l="250" e="d"/>)", 0},        // age not a number
+      {R"(<p a="1" s="1.5" n="1" l="250" e="d"/>)", 0},      // score not an integer
+      {R"(<p a="1" s="1" n="1" l="cheap" e="d"/>)", 0},      // low not a number
+      {R"(<p a="1" s="1" n="1" l="250" e=""/>)", 0},         // no source
+      {R"(<p a="1" s="1" n="1" l="250" e="d" u="x"/>)", 0},  // withheld
+      {R"(<p a="1" s="1" n="0" l="250" e="d"/>)", 0},        // no plates
+      {R"(<p a="6" s="1" n="1" l="250" e="d"/>)", 0},        // too new a plate for the vehicle
+      {R"(<p a="5" s="2" n="1" l="250" e="d"/>)", 1},        // boundaries are inclusive
+      {R"(<p a="5" s="3" n="1" l="250" e="d"/>)", 0},        // looser than asked for
+      {R"(<p a="1" s="1" n="1" l="3000.00" e="d"/>)", 1},      {R"(<p a="1" s="1" n="1" l="3000.01" e="d"/>)", 0},
+      {R"(<p a=" 1 " s="1" n="1" l=" 250 " e=" d "/>)", 1},  // values are trimmed
+      {R"(<P a="1" s="1" n="1" l="250" e="d"/>)", 0},        // element name is exact
       {R"(<p a="1" s="1" n="1" l="inf" e="d"/>)", 0},
   };
   for (const auto& c : cases) EXPECT_EQ(accepted(c.entry), c.rows) << c.entry;
@@ -53,7 +51,7 @@ TEST(SearchResults, SingleAndGroupRows) {
                <p a="1" s="1" n="1" l="99" e="q" c="ROS E" v="true"/>)"),
       kSent, kUk);
   ASSERT_EQ(data.rows.size(), 4u);
-  const SearchRowData& single = data.rows[0];
+  const PlateData& single = data.rows[0];
   EXPECT_EQ(single.plateText, QStringLiteral("AB12CDE"));
   EXPECT_EQ(single.countText, QStringLiteral("Buy it now for:"));
   EXPECT_EQ(single.lowText, QStringLiteral("£2,000.00"));  // a single plate shows its buy-it-now price
@@ -63,7 +61,7 @@ TEST(SearchResults, SingleAndGroupRows) {
   EXPECT_EQ(single.link, QStringLiteral("https://x/1"));
   EXPECT_TRUE(single.mirror);
 
-  const SearchRowData& group = data.rows[1];
+  const PlateData& group = data.rows[1];
   EXPECT_EQ(group.plateText, QStringLiteral("R0 SE_"));  // a group keeps its spaces
   EXPECT_EQ(group.countText, QStringLiteral("2 plates"));
   EXPECT_EQ(group.lowText, QStringLiteral("£250.00"));
@@ -82,8 +80,7 @@ TEST(SearchResults, FirstTwoChildNodesAreNeverEntries) {
   const QByteArray two = R"(<r><p a="1" s="1" n="1" l="1" e="d"/><p a="1" s="1" n="1" l="1" e="d"/></r>)";
   EXPECT_TRUE(ParseSearchResults(two, kSent, kUk).rows.empty());
   // Comments and processing instructions count as nodes; whitespace does not.
-  const QByteArray withComment =
-      "<r>\n <!-- c --> <?pi x?>\n <p a=\"1\" s=\"1\" n=\"1\" l=\"1\" e=\"d\"/></r>";
+  const QByteArray withComment = "<r>\n <!-- c --> <?pi x?>\n <p a=\"1\" s=\"1\" n=\"1\" l=\"1\" e=\"d\"/></r>";
   EXPECT_EQ(ParseSearchResults(withComment, kSent, kUk).rows.size(), 1u);
 }
 

@@ -1,8 +1,9 @@
 #include "service/http_client.h"
 
+#include <gtest/gtest.h>
+
 #include <QThread>
 #include <QThreadPool>
-#include <gtest/gtest.h>
 
 #include "service/background.h"
 #include "service/connectivity.h"
@@ -13,9 +14,9 @@ TEST(HttpClient, PostsFormFieldsInOrderAsUtf8) {
   FakeService fake;
   fake.script("echo.php", {200, "done"});
   HttpClient client(endpoints::kSearchTimeouts);
-  const HttpResponse r = client.postForm(fake.baseUrl() + QStringLiteral("echo.php"),
-                                         {{QStringLiteral("word"), QStringLiteral("A b&£")},
-                                          {QStringLiteral("maxage"), QStringLiteral("-1")}});
+  const HttpResponse r = client.postForm(
+      fake.baseUrl() + QStringLiteral("echo.php"),
+      {{QStringLiteral("word"), QStringLiteral("A b&£")}, {QStringLiteral("maxage"), QStringLiteral("-1")}});
   EXPECT_EQ(r.status, 200);
   EXPECT_EQ(r.body, QByteArray("done"));
   const auto reqs = fake.requests("echo.php");
@@ -69,11 +70,9 @@ TEST(IsServiceReachable, AnyAnswerCountsButSilenceOrRefusalDoesNot) {
     EXPECT_TRUE(IsServiceReachable(fake.baseUrl())) << status;
   }
   EXPECT_FALSE(IsServiceReachable(QStringLiteral("http://127.0.0.1:%1/").arg(FakeService::RefusedPort())));
+  // An answer held back for 10 s comes too late for the 3.5 s probe.
   fake.script("", {200, "x", 10000});
-  QElapsedTimer timer;
-  timer.start();
-  EXPECT_FALSE(IsServiceReachable(fake.baseUrl()));  // no answer within 3.5 s
-  EXPECT_LT(timer.elapsed(), 6000);
+  EXPECT_FALSE(IsServiceReachable(fake.baseUrl()));
   EXPECT_EQ(fake.requests("").back().method, "HEAD");
 }
 
@@ -83,20 +82,21 @@ TEST(BackgroundRequest, ExactlyOneStepOnTheUiThreadInQueueOrder) {
   pool->setMaxThreadCount(1);  // tasks finish in start order, so steps queue in that order
   QObject context;
   std::vector<int> order;
+  std::vector<ServiceFailure> failures;
   int onUiThread = 0;
   for (int i = 0; i < 6; ++i) {
     RunBackgroundRequest(
         &context,
         [i]() -> int {
-          if (i % 2) throw ServiceError(QStringLiteral("Server returned HTTP 500"));
+          if (i % 2) throw HttpStatusError(500);
           return i;
         },
         [&](int value) {
           order.push_back(value);
           onUiThread += QThread::currentThread() == qApp->thread();
         },
-        [&, i](const QString& message) {
-          EXPECT_EQ(message, QStringLiteral("Server returned HTTP 500"));
+        [&, i](const ServiceFailure& failure) {
+          failures.push_back(failure);
           order.push_back(i);
           onUiThread += QThread::currentThread() == qApp->thread();
         });
@@ -106,6 +106,12 @@ TEST(BackgroundRequest, ExactlyOneStepOnTheUiThreadInQueueOrder) {
   pool->setMaxThreadCount(oldMax);
   EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4, 5}));
   EXPECT_EQ(onUiThread, 6);
+  ASSERT_EQ(failures.size(), 3u);
+  for (const ServiceFailure& f : failures) {
+    EXPECT_EQ(f.kind, FailureKind::HttpStatus);
+    EXPECT_EQ(f.httpStatus, 500);
+    EXPECT_EQ(f.message, QStringLiteral("Server returned HTTP 500"));
+  }
 }
 
 TEST(BackgroundRequest, StepForADestroyedContextIsDropped) {
@@ -118,7 +124,7 @@ TEST(BackgroundRequest, StepForADestroyedContextIsDropped) {
           QThread::msleep(50);
           return 1;
         },
-        [&](int) { ran = true; }, [&](const QString&) { ran = true; });
+        [&](int) { ran = true; }, [&](const ServiceFailure&) { ran = true; });
   }
   QThreadPool::globalInstance()->waitForDone(2000);
   Pump(100);

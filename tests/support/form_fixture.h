@@ -1,17 +1,22 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QStackedWidget>
 #include <QTest>
-#include <gtest/gtest.h>
 #include <memory>
 
 #include "app/tform1.h"
-#include "app/widgets.h"
-#include "search/plate_list.h"
-#include "search/result_row.h"
 #include "tests/support/fake_service.h"
+#include "tests/support/form_access.h"
 #include "tests/support/test_platform.h"
+#include "ui/plate_list.h"
+#include "ui/plate_row.h"
+#include "ui/rounded_card.h"
+#include "ui/spinner.h"
 
 // A window against a fake service, shown on the offscreen platform with the
 // start-up load finished.
@@ -23,7 +28,8 @@ class FormTest : public ::testing::Test {
 
   static QByteArray AgeList(int rows, const QByteArray& attrs = "current_index=\"4\" list_item_index=\"5\"") {
     QByteArray doc = "<ages " + attrs + ">";
-    for (int i = 0; i < rows; ++i) doc += "<age label=\"Age row " + QByteArray::number(i) + "\" code=\"" + QByteArray::number(i) + "\"/>";
+    for (int i = 0; i < rows; ++i)
+      doc += "<age label=\"Age row " + QByteArray::number(i) + "\" code=\"" + QByteArray::number(i) + "\"/>";
     return doc + "</ages>";
   }
 
@@ -44,7 +50,7 @@ class FormTest : public ::testing::Test {
   }
 
   void TypeWord(const QString& word) {
-    form->searchword->clear();
-    form->searchword->setText(word);
+    Criteria(*form).searchword->clear();
+    Criteria(*form).searchword->setText(word);
   }
 };

@@ -1,10 +1,11 @@
-#include <QApplication>
-#include <QLocale>
-#include <QTemporaryDir>
 #include <curl/curl.h>
 #include <gtest/gtest.h>
 
-#include "app/theme.h"
+#include <QApplication>
+#include <QLocale>
+#include <QTemporaryDir>
+
+#include "ui/theme.h"
 
 int main(int argc, char** argv) {
   // No display is needed: the offscreen platform draws into memory.

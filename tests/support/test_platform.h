@@ -9,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/platform.h"
+#include "ui/platform.h"
 
 // A platform for TForm1 under test: messages, confirmations and opened links are
 // recorded, the documents folder is a fresh temporary folder and the clock is set

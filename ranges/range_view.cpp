@@ -1,0 +1,95 @@
+#include "ranges/range_view.h"
+
+#include <QLocale>
+
+#include "ranges/open_link.h"
+#include "ranges/range_pages.h"
+#include "service/background.h"
+#include "ui/page_host.h"
+#include "ui/plate_list.h"
+#include "ui/plate_row.h"
+#include "ui/wait_overlay.h"
+
+RangeView::RangeView(PageHost& host, const TSearchCriteria& criteria, QObject* parent)
+    : QObject(parent),
+      host_(host),
+      criteria_(criteria),
+      FPage(new ListPage(QStringLiteral("plateRange"), QStringLiteral("rangeList"),
+                         QStringLiteral("RangeResultsDisclaimer"))) {
+  rangeList = FPage->list();
+  RangeResultsDisclaimer = FPage->disclaimer();
+}
+
+void RangeView::Seed(const PlateData& group) {
+  FRangeMark = group.mark;
+  FRangeChars = group.plateText;
+  FRangeEMode = group.emode;
+  FRangePage = 0;
+  FRangeLoading = false;
+  FRangeHasMore = true;
+  rangeList->clear();
+}
+
+void RangeView::rangeListViewportPositionChange(QPointF, QPointF newPos, bool) {
+  if (WantsNextRangePage(FRangeLoading, FRangeHasMore, rangeList->contentHeight(), newPos.y(),
+                         rangeList->visibleHeight())) {
+    LoadRangePage();
+  }
+}
+
+void RangeView::LoadRangePage() {
+  if (FRangeLoading || !FRangeHasMore) return;
+  if (!host_.ensureOnline()) return;
+  FRangeLoading = true;
+  RangeRequest request;
+  request.page = FRangePage;
+  request.mark = FRangeMark;
+  request.chars = FRangeChars;
+  request.emode = FRangeEMode;
+  request.budget = criteria_.Budget;
+  request.accuracy = criteria_.Accuracy;
+
+  WaitOverlay& overlay = host_.waitOverlay();
+  overlay.show(request.page == 0 ? LoadingCaption() : QStringLiteral("Loading more..."));
+  overlay.placeCentred();
+
+  const QString baseUrl = host_.platform().baseUrl;
+  const endpoints::Timeouts timeouts = host_.platform().scaled(endpoints::kRangeTimeouts);
+  RunBackgroundRequest(
+      this, [baseUrl, request, timeouts] { return PerformRangeRequest(baseUrl, request, timeouts); },
+      [this, request](QByteArray bytes) { ShowRangePage(bytes, request); },
+      [this](const ServiceFailure& failure) { ShowRangeFailure(failure); });
+}
+
+void RangeView::ShowRangeFailure(const ServiceFailure& failure) {
+  FRangeHasMore = false;
+  FRangeLoading = false;
+  host_.waitOverlay().hide(true);
+  host_.showMessage(QStringLiteral("Unable to load plate range:\r\n") + failure.message);
+}
+
+void RangeView::ShowRangePage(const QByteArray& bytes, const RangeRequest& sent) {
+  rangeList->beginUpdate();
+  try {
+    const std::vector<PlateData> rows = ParseRangePage(bytes, sent.mark, sent.chars, QLocale());
+    for (const PlateData& d : rows) Q_EMIT rowAdded(AddPlateRow(*rangeList, d, kRangeRowStyle));
+    rangeList->endUpdate();
+    if (rows.empty()) {
+      FRangeHasMore = false;
+    } else {
+      FRangePage = sent.page + 1;
+    }
+  } catch (const std::exception& e) {
+    rangeList->endUpdate();
+    FRangeHasMore = false;
+    host_.showMessage(QStringLiteral("Unable to load plate range:\r\n") + FailureOf(e).message);
+  }
+  host_.waitOverlay().hide(true);
+  FRangeLoading = false;
+}
+
+void RangeView::rangeItemClick(QObject* sender) {
+  ResultRow* row = RowOfSender(sender);
+  if (!row) return;
+  OpenPlateLink(host_, row->data().link);
+}

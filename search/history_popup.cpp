@@ -1,0 +1,129 @@
+#include "search/history_popup.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QPointer>
+#include <cmath>
+
+#include "search/history.h"
+#include "search/search_form.h"
+#include "ui/colours.h"
+#include "ui/platform.h"
+#include "ui/rounded_card.h"
+#include "ui/style.h"
+
+namespace {
+QString historyPath(const QString& documentsDir) {
+  return documentsDir.isEmpty() ? QString() : QDir(documentsDir).filePath(SearchHistoryFileName());
+}
+
+constexpr CardButtonStyle kEntryStyle{0x00000000, 0x00000000, 0, 13, false, colours::kTextLabel};
+constexpr CardButtonStyle kRemoveStyle{colours::kUnselectedFill, colours::kPopupCloseBorder, 4, 12, false,
+                                       colours::kPopupCloseText};
+}  // namespace
+
+HistoryPopup::HistoryPopup(SearchForm& form, TSearchCriteria& criteria, const TPlatform& platform)
+    : QObject(&form), form_(form), criteria_(criteria), platform_(platform) {
+  QLineEdit* word = form.searchword;
+  FSearchHistoryPopup = new RoundedCard(form.SearchPanel, QStringLiteral("SearchHistoryPopup"),
+                                        colours::kUnselectedFill, colours::kPopupBorder, 6);
+  FSearchHistoryPopup->setGeometry(word->x(), word->y() + word->height() + 2, word->width(), 0);
+  FSearchHistoryPopup->hide();
+  FSearchHistoryList = new QListWidget(FSearchHistoryPopup);
+  FSearchHistoryList->setObjectName(QStringLiteral("SearchHistoryList"));
+  FSearchHistoryList->setFrameShape(QFrame::NoFrame);
+  FSearchHistoryList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  FSearchHistoryList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  FSearchHistoryList->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+  FSearchHistoryList->setSelectionMode(QAbstractItemView::NoSelection);
+  FSearchHistoryList->setStyleSheet(QStringLiteral("QListWidget { background: transparent; outline: 0; }"));
+  KeepFillingParent(FSearchHistoryList, 2);
+}
+
+void HistoryPopup::place(const QRectF& g) {
+  FSearchHistoryPopup->setGeometry(static_cast<int>(std::lround(g.x())), static_cast<int>(std::lround(g.y())),
+                                   static_cast<int>(std::lround(g.width())), FSearchHistoryPopup->height());
+}
+
+void HistoryPopup::LoadSearchHistory() {
+  const QString path = historyPath(platform_.documentsDir);
+  FSearchHistory = path.isEmpty() ? QStringList() : LoadSearchHistoryFile(path, QLocale());
+}
+
+void HistoryPopup::SaveSearchHistory() {
+  const QString path = historyPath(platform_.documentsDir);
+  if (!path.isEmpty()) SaveSearchHistoryFile(path, FSearchHistory);
+}
+
+void HistoryPopup::AddSearchHistory(const QString& word, qint32 budget, qint32 accuracy, qint16 maxAge) {
+  const QString entry = MakeHistoryEntry(word, budget, accuracy, maxAge, QLocale());
+  if (!AddHistoryEntry(FSearchHistory, entry)) return;
+  SaveSearchHistory();
+  FSearchHistoryPopup->hide();
+}
+
+void HistoryPopup::ShowSearchHistoryPopup() {
+  FSearchHistoryList->clear();
+  const QStringList ages = form_.AgeRowTexts();
+  const int width = FSearchHistoryPopup->width() - 4;
+  for (const QString& entry : FSearchHistory) {
+    auto* item = new QListWidgetItem(FSearchHistoryList);
+    item->setData(Qt::UserRole, entry);
+    item->setSizeHint(QSize(width, kHistoryRowHeight));
+    auto* row = new QWidget;
+    row->setObjectName(QStringLiteral("SearchHistoryRow"));
+
+    RoundedCard* text = MakeCardButton(row, QStringLiteral("SearchHistoryText"), QStringLiteral("SearchHistoryLabel"),
+                                       HistoryEntryLabel(entry, criteria_, ages, QLocale()), kEntryStyle);
+    text->setProperty("key", entry);
+    if (QLabel* label = CardCaption(text)) {
+      label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+      label->setIndent(12);
+    }
+    text->setGeometry(0, 0, width - 26, kHistoryRowHeight);
+    // Queued: the handlers rebuild or hide the list this row lives in.
+    connect(
+        text, &RoundedCard::clicked, this, [this, t = QPointer<QObject>(text)] { SearchHistoryItemClick(t.data()); },
+        Qt::QueuedConnection);
+
+    RoundedCard* remove = MakeCardButton(row, QStringLiteral("SearchHistoryDelete"), QStringLiteral("SearchHistoryX"),
+                                         QStringLiteral("\u00D7"), kRemoveStyle);
+    remove->setProperty("key", entry);
+    remove->setGeometry(width - 26, 8, 22, kHistoryRowHeight - 16);
+    connect(
+        remove, &RoundedCard::clicked, this,
+        [this, r = QPointer<QObject>(remove)] { SearchHistoryDeleteClick(r.data()); }, Qt::QueuedConnection);
+    FSearchHistoryList->setItemWidget(item, row);
+  }
+  const int n = static_cast<int>(FSearchHistory.size());
+  FSearchHistoryPopup->resize(FSearchHistoryPopup->width(), HistoryPopupHeight(n));
+  FSearchHistoryPopup->setVisible(n > 0);
+  if (n > 0) FSearchHistoryPopup->raise();
+}
+
+void HistoryPopup::SearchHistoryItemClick(QObject* sender) {
+  if (!sender) return;
+  const HistoryEntry e = ParseHistoryEntry(sender->property("key").toString(), criteria_);
+  form_.searchword->setText(e.word);
+  criteria_.Budget = e.budget;
+  criteria_.Accuracy = e.accuracy;
+  criteria_.MaxAge = e.maxAge;
+  form_.SelectAgeRowFor(e.maxAge);
+  form_.ShowCriteriaSelection();
+  FSearchHistoryPopup->hide();
+  form_.searchword->setFocus(Qt::OtherFocusReason);
+}
+
+void HistoryPopup::SearchHistoryDeleteClick(QObject* sender) {
+  if (!sender) return;
+  const QString key = sender->property("key").toString();
+  qsizetype at = 0;
+  while (at < FSearchHistory.size() && FSearchHistory.at(at).compare(key, Qt::CaseInsensitive) != 0) ++at;
+  if (at >= FSearchHistory.size()) return;
+  FSearchHistory.removeAt(at);
+  SaveSearchHistory();
+  ShowSearchHistoryPopup();
+}

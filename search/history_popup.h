@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+
+#include "search/criteria.h"
+
+class QListWidget;
+class QRectF;
+class RoundedCard;
+class SearchForm;
+struct TPlatform;
+
+// The saved searches and the drop-down under the word field that lists them:
+// a pick puts a search back on the form, its "×" removes it.
+class HistoryPopup : public QObject {
+  Q_OBJECT
+ public:
+  HistoryPopup(SearchForm& form, TSearchCriteria& criteria, const TPlatform& platform);
+
+  void LoadSearchHistory();
+  void SaveSearchHistory();
+  void AddSearchHistory(const QString& word, qint32 budget, qint32 accuracy, qint16 maxAge);
+  void ShowSearchHistoryPopup();
+  void SearchHistoryItemClick(QObject* sender);
+  void SearchHistoryDeleteClick(QObject* sender);
+
+  const QStringList& entries() const { return FSearchHistory; }
+  // Follows the word field: left edge, width and top 2 below its bottom.
+  void place(const QRectF& geometry);
+
+  RoundedCard* FSearchHistoryPopup;
+  QListWidget* FSearchHistoryList;
+
+ private:
+  SearchForm& form_;
+  TSearchCriteria& criteria_;
+  const TPlatform& platform_;
+  QStringList FSearchHistory;
+};

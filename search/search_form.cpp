@@ -1,0 +1,255 @@
+#include "search/search_form.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QValidator>
+#include <cmath>
+
+#include "search/search_layout.h"
+#include "service/endpoints.h"
+#include "service/http_client.h"
+#include "ui/colours.h"
+#include "ui/platform.h"
+#include "ui/rounded_card.h"
+#include "ui/style.h"
+
+namespace {
+
+// Letters and digits only; letters are shown and stored in capitals.
+class WordValidator : public QValidator {
+ public:
+  using QValidator::QValidator;
+  State validate(QString& input, int&) const override {
+    if (!IsAcceptedWordText(input)) return Invalid;
+    input = input.toUpper();
+    return Acceptable;
+  }
+};
+
+constexpr CardButtonStyle kChoiceStyle{colours::kUnselectedFill, colours::kChoiceBorder, 6, 15, true,
+                                       colours::kTextBright};
+constexpr CardButtonStyle kSearchStyle{colours::kPrimaryFill, colours::kPrimaryBorder, 7, 20, true, colours::kWhite};
+
+QLabel* makeCaption(QWidget* parent, const QString& name, const QString& text, int y) {
+  QLabel* label = MakeLabel(parent, name, text, 14, colours::kTextLabel);
+  label->setGeometry(12, y, 358, 20);
+  return label;
+}
+
+int px(double v) {
+  return static_cast<int>(std::lround(v));
+}
+
+void place(QWidget* w, const QRectF& r) {
+  w->setGeometry(px(r.x()), px(r.y()), px(r.width()), px(r.height()));
+}
+
+}  // namespace
+
+SearchForm::SearchForm(QWidget* page, TSearchCriteria& criteria)
+    : QObject(page),
+      SearchPanel(new RoundedCard(page, QStringLiteral("SearchPanel"), colours::kCardFill, colours::kCardBorder, 8)),
+      criteria_(criteria) {
+  build();
+}
+
+void SearchForm::build() {
+  QWidget* panel = SearchPanel;
+  Label2 = makeCaption(panel, QStringLiteral("Label2"), QStringLiteral("Search word"), 10);
+
+  searchword = new QLineEdit(panel);
+  searchword->setObjectName(QStringLiteral("searchword"));
+  searchword->setGeometry(12, 30, 358, 36);
+  searchword->setMaxLength(20);
+  searchword->setValidator(new WordValidator(searchword));
+  searchword->setPlaceholderText(QStringLiteral("YOUR WORD"));
+  searchword->setAlignment(Qt::AlignCenter);
+  QFont wf = searchword->font();
+  wf.setBold(true);
+  searchword->setFont(wf);
+  SetFontSize(searchword, 20);
+  searchword->setStyleSheet(
+      QStringLiteral("QLineEdit { background: #101419; color: #F1F3F5; border: 1px solid #3E444C; border-radius: 6px; }"
+                     "QLineEdit:focus { border: 1px solid #6674E8; }"));
+  connect(searchword, &QLineEdit::textChanged, this, &SearchForm::searchwordChange);
+  connect(searchword, &QLineEdit::returnPressed, this, &SearchForm::searchClicked);
+  searchword->installEventFilter(this);
+
+  bgtlbl = makeCaption(panel, QStringLiteral("bgtlbl"), QStringLiteral("Budget"), 74);
+  struct Choice {
+    const char* card;
+    const char* text;
+    QString caption;
+    void (SearchForm::*handler)();
+  };
+  const Choice budgets[] = {
+      {"Budget1000Card", "B1Text", QStringLiteral("£1000"), &SearchForm::b1000Click},
+      {"Budget3000Card", "B3Text", QStringLiteral("£3000"), &SearchForm::b3000Click},
+      {"Budget5000Card", "B5Text", QStringLiteral("£5000"), &SearchForm::b5000Click},
+      {"BudgetUnlimitedCard", "BUnlimitedText", QStringLiteral("Unlimited"), &SearchForm::bnobudgetClick},
+  };
+  for (int i = 0; i < 4; ++i) {
+    const Choice& c = budgets[i];
+    CardButtonStyle style = kChoiceStyle;
+    if (i == 3) style.fontSize = 14;
+    RoundedCard* card = MakeCardButton(panel, QLatin1String(c.card), QLatin1String(c.text), c.caption, style);
+    card->setGeometry(12 + i * 91, 96, 85, 38);
+    connect(card, &RoundedCard::clicked, this, c.handler);
+    budgetCards[i] = card;
+  }
+
+  Label4 = makeCaption(panel, QStringLiteral("Label4"), QStringLiteral("Vehicle age"), 142);
+  AgeCard = new RoundedCard(panel, QStringLiteral("AgeCard"), colours::kInsetFill, colours::kCardBorder, 5);
+  AgeCard->setGeometry(12, 164, 358, 155);
+  ageList = new QListWidget(AgeCard);
+  ageList->setObjectName(QStringLiteral("ageList"));
+  ageList->setFrameShape(QFrame::NoFrame);
+  ageList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  ageList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  ageList->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+  ageList->setUniformItemSizes(true);
+  ageList->setStyleSheet(
+      QStringLiteral("QListWidget { background: transparent; color: #DDE0E4; outline: 0; }"
+                     "QListWidget::item { padding-left: 8px; }"
+                     "QListWidget::item:selected { background: #3E4CB8; color: #FFFFFF; border-radius: 4px; }"));
+  connect(ageList, &QListWidget::itemClicked, this, &SearchForm::ageListItemClick);
+  KeepFillingParent(ageList, 2);
+
+  Label5 = makeCaption(panel, QStringLiteral("Label5"), QStringLiteral("Accuracy"), 327);
+  const Choice accuracies[] = {
+      {"AccuracyExactCard", "ExactText", QStringLiteral("Exact"), &SearchForm::exactClick},
+      {"AccuracyMediumCard", "MediumText", QStringLiteral("Medium"), &SearchForm::mediumClick},
+      {"AccuracyWildCard", "WildText", QStringLiteral("Go Wild!"), &SearchForm::gowildClick},
+  };
+  for (int i = 0; i < 3; ++i) {
+    const Choice& c = accuracies[i];
+    RoundedCard* card = MakeCardButton(panel, QLatin1String(c.card), QLatin1String(c.text), c.caption, kChoiceStyle);
+    card->setGeometry(12 + i * 121, 349, 115, 38);
+    connect(card, &RoundedCard::clicked, this, c.handler);
+    accuracyCards[i] = card;
+  }
+
+  SearchButtonCard = MakeCardButton(panel, QStringLiteral("SearchButtonCard"), QStringLiteral("SearchButtonText"),
+                                    QStringLiteral("SEARCH"), kSearchStyle);
+  SearchButtonCard->setGeometry(12, 399, 358, 48);
+  connect(SearchButtonCard, &RoundedCard::clicked, this, &SearchForm::searchClicked);
+}
+
+void SearchForm::LoadAgeData(const TPlatform& platform) {
+  HttpClient client(platform.scaled(endpoints::kAgeDataTimeouts));
+  const HttpResponse response = client.get(platform.baseUrl + QLatin1String(endpoints::kAgeData));
+  const std::optional<AgeListData> data = ParseAgeList(response.body);
+  if (!data) return;
+  ageList->setUpdatesEnabled(false);
+  ageList->clear();
+  QFont rowFont = ageList->font();
+  rowFont.setPixelSize(20);
+  for (const AgeRow& row : data->rows) {
+    auto* item = new QListWidgetItem(row.label, ageList);
+    item->setData(Qt::UserRole, row.code);
+    item->setFont(rowFont);
+    item->setSizeHint(QSize(0, kAgeRowHeight));
+  }
+  ageList->setUpdatesEnabled(true);
+  if (data->selectedRow >= 0) {
+    ageList->setCurrentRow(data->selectedRow);
+    ageList->verticalScrollBar()->setValue(data->scrollOffset);
+  }
+  criteria_.MaxAge = static_cast<qint16>(data->currentIndex);
+}
+
+void SearchForm::ageListItemClick(QListWidgetItem* item) {
+  if (!item) return;
+  ageList->setCurrentItem(item);
+  criteria_.MaxAge = static_cast<qint16>(ageList->currentRow() - 1);
+}
+
+void SearchForm::b1000Click() {
+  criteria_.Budget = 1000;
+  ShowCriteriaSelection();
+}
+void SearchForm::b3000Click() {
+  criteria_.Budget = 3000;
+  ShowCriteriaSelection();
+}
+void SearchForm::b5000Click() {
+  criteria_.Budget = 5000;
+  ShowCriteriaSelection();
+}
+void SearchForm::bnobudgetClick() {
+  criteria_.Budget = kBudgetUnlimited;
+  ShowCriteriaSelection();
+}
+void SearchForm::exactClick() {
+  criteria_.Accuracy = 1;
+  ShowCriteriaSelection();
+}
+void SearchForm::mediumClick() {
+  criteria_.Accuracy = 2;
+  ShowCriteriaSelection();
+}
+void SearchForm::gowildClick() {
+  criteria_.Accuracy = 20;
+  ShowCriteriaSelection();
+}
+
+void SearchForm::ShowCriteriaSelection() {
+  const int budget = BudgetButtonIndex(criteria_.Budget);
+  for (int i = 0; i < 4; ++i) {
+    budgetCards[i]->setFill(i == budget ? colours::kSelectedFill : colours::kUnselectedFill);
+  }
+  const int accuracy = AccuracyButtonIndex(criteria_.Accuracy);
+  for (int i = 0; i < 3; ++i) {
+    accuracyCards[i]->setFill(i == accuracy ? colours::kSelectedFill : colours::kUnselectedFill);
+  }
+}
+
+void SearchForm::searchwordChange(const QString& text) {
+  criteria_.Word = text;
+}
+
+void SearchForm::SetSearchFormVisible(bool visible) {
+  for (QWidget* w : std::initializer_list<QWidget*>{Label2, bgtlbl, Label4, Label5, searchword, ageList}) {
+    w->setVisible(visible);
+  }
+}
+
+void SearchForm::SelectAgeRowFor(qint16 maxAge) {
+  if (maxAge >= -1 && maxAge + 1 < ageList->count()) ageList->setCurrentRow(maxAge + 1);
+}
+
+QStringList SearchForm::AgeRowTexts() const {
+  QStringList rows;
+  rows.reserve(ageList->count());
+  for (int i = 0; i < ageList->count(); ++i) rows.append(ageList->item(i)->text());
+  return rows;
+}
+
+void SearchForm::applyLayout(const SearchPageLayout& l) {
+  place(Label2, l.wordCaption);
+  place(searchword, l.wordField);
+  place(bgtlbl, l.budgetCaption);
+  for (int i = 0; i < 4; ++i) place(budgetCards[i], l.budgetCards[i]);
+  place(Label4, l.ageCaption);
+  place(AgeCard, l.ageCard);
+  place(Label5, l.accuracyCaption);
+  for (int i = 0; i < 3; ++i) place(accuracyCards[i], l.accuracyCards[i]);
+  place(SearchButtonCard, l.searchButton);
+
+  for (QWidget* caption : std::initializer_list<QWidget*>{Label2, bgtlbl, Label4, Label5}) {
+    SetFontSize(caption, l.captionFont);
+  }
+  SetFontSize(searchword, l.wordFont);
+  for (int i = 0; i < 4; ++i) SetFontSize(CardCaption(budgetCards[i]), i == 3 ? l.unlimitedFont : l.budgetFont);
+  for (RoundedCard* card : accuracyCards) SetFontSize(CardCaption(card), l.accuracyFont);
+  SetFontSize(CardCaption(SearchButtonCard), l.searchFont);
+}
+
+bool SearchForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == searchword && event->type() == QEvent::MouseButtonRelease) Q_EMIT wordFieldClicked();
+  return QObject::eventFilter(watched, event);
+}

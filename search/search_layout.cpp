@@ -1,0 +1,47 @@
+#include "search/search_layout.h"
+
+#include <algorithm>
+
+namespace {
+constexpr double kMargin = 12;
+constexpr double kGap = 6;
+constexpr double kCaptionHeight = 20;
+constexpr double kCardHeight = 38;
+constexpr double kAgeCardTop = 164;
+
+QRectF rect(double x, double y, double w, double h) {
+  return {StoreF(x), StoreF(y), StoreF(w), StoreF(h)};
+}
+}  // namespace
+
+double AgeCardHeight(double height) {
+  return height < 430 ? 105 : (height < 520 ? 155 : 212);
+}
+
+SearchPageLayout ComputeSearchPageLayout(double width, double height) {
+  SearchPageLayout l;
+  const double s = std::clamp(width / kSearchPanelDesignWidth, 1.0, 1.45);
+  l.scale = s;
+  const double full = width - 2 * kMargin;
+  l.wordCaption = rect(kMargin, 10, full, kCaptionHeight);
+  l.wordField = rect(kMargin, 30, full, 36);
+  l.budgetCaption = rect(kMargin, 74, full, kCaptionHeight);
+  const double b = StoreF((width - 2 * kMargin - 3 * kGap) / 4);
+  for (int i = 0; i < 4; ++i) l.budgetCards[i] = rect(kMargin + i * (b + kGap), 96, b, kCardHeight);
+  l.ageCaption = rect(kMargin, 142, full, kCaptionHeight);
+  l.ageCard = rect(kMargin, kAgeCardTop, full, AgeCardHeight(height));
+  const double bottom = kAgeCardTop + AgeCardHeight(height);
+  l.accuracyCaption = rect(kMargin, bottom + 8, full, kCaptionHeight);
+  const double a = StoreF((width - 2 * kMargin - 2 * kGap) / 3);
+  for (int i = 0; i < 3; ++i) l.accuracyCards[i] = rect(kMargin + i * (a + kGap), bottom + 30, a, kCardHeight);
+  l.searchButton = rect(kMargin, bottom + 80, full, 48);
+  l.historyPopup = rect(l.wordField.x(), l.wordField.bottom() + 2, l.wordField.width(), 0);
+
+  l.captionFont = StoreF(14 * s);
+  l.wordFont = StoreF(22 * s);
+  l.budgetFont = StoreF(15 * s);
+  l.unlimitedFont = StoreF(14 * s);
+  l.accuracyFont = StoreF(15 * s);
+  l.searchFont = StoreF(20 * s);
+  return l;
+}

@@ -1,0 +1,171 @@
+#include "search/search_page.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QStackedWidget>
+#include <QTimer>
+
+#include "ranges/range_view.h"
+#include "search/history_popup.h"
+#include "search/search_form.h"
+#include "search/search_layout.h"
+#include "ui/page_host.h"
+#include "ui/plate_list.h"
+#include "ui/plate_row.h"
+#include "ui/rounded_card.h"
+
+SearchPage::SearchPage(PageHost& host) : host_(host) {
+  setObjectName(QStringLiteral("Search"));
+  FForm = new SearchForm(this, SearchCriteria);
+  FRange = new RangeView(host, SearchCriteria, this);
+  BuildResultPages();
+
+  FHistory = new HistoryPopup(*FForm, SearchCriteria, host.platform());
+  FHistory->LoadSearchHistory();
+
+  FSearchStatusTimer = new QTimer(this);
+  FSearchStatusTimer->setInterval(500);
+  connect(FSearchStatusTimer, &QTimer::timeout, this, &SearchPage::SearchStatusTick);
+
+  // The results pager fills the tab, hidden behind the form until a search succeeds.
+  searchResults->hide();
+  searchResults->lower();
+  FForm->SetSearchFormVisible(true);
+  FForm->ShowCriteriaSelection();
+
+  connect(FForm, &SearchForm::searchClicked, this, &SearchPage::searchBtnClick);
+  connect(FForm, &SearchForm::wordFieldClicked, this, &SearchPage::searchwordClick);
+  connect(ListBox1, &PlateList::viewportPositionChanged, this, &SearchPage::ResultListViewportPositionChange);
+  // A scroll of the range list first counts against a tap, then may ask for more plates.
+  connect(FRange->rangeList, &PlateList::viewportPositionChanged, this, &SearchPage::ResultListViewportPositionChange);
+  connect(FRange->rangeList, &PlateList::viewportPositionChanged, FRange, &RangeView::rangeListViewportPositionChange);
+  connect(FRange, &RangeView::rowAdded, this, &SearchPage::ConnectRow);
+}
+
+SearchPage::~SearchPage() {
+  FSearchStatusTimer->stop();
+}
+
+void SearchPage::BuildResultPages() {
+  searchResults = new QStackedWidget(this);
+  searchResults->setObjectName(QStringLiteral("searchResults"));
+  searchResults->setAutoFillBackground(true);
+  auto* results =
+      new ListPage(QStringLiteral("plateList"), QStringLiteral("ListBox1"), QStringLiteral("SearchResultsDisclaimer"));
+  ListBox1 = results->list();
+  SearchResultsDisclaimer = results->disclaimer();
+  searchResults->addWidget(results);
+  auto* debug = new QWidget;
+  debug->setObjectName(QStringLiteral("XMLdebug"));
+  DataMemo = new QPlainTextEdit(debug);
+  DataMemo->setObjectName(QStringLiteral("DataMemo"));
+  DataMemo->setReadOnly(true);
+  searchResults->addWidget(debug);
+  searchResults->addWidget(FRange->page());
+}
+
+void SearchPage::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  const QRect r = rect();
+  FForm->SearchPanel->setGeometry(6, 8, r.width() - 12, r.height() - 14);
+  searchResults->setGeometry(r);
+  // Pages of a hidden pager get no resize events; size them now so their lists
+  // know their width when rows are built.
+  for (int i = 0; i < searchResults->count(); ++i) {
+    QWidget* page = searchResults->widget(i);
+    page->setGeometry(searchResults->rect());
+    if (auto* listPage = qobject_cast<ListPage*>(page)) listPage->relayout();
+  }
+  ApplyLayout();
+}
+
+void SearchPage::ApplyLayout() {
+  const QWidget* panel = FForm->SearchPanel;
+  const SearchPageLayout layout = ComputeSearchPageLayout(panel->width(), panel->height());
+  FForm->applyLayout(layout);
+  FHistory->place(layout.historyPopup);
+}
+
+void SearchPage::Navigate(NavigationEvent event) {
+  ApplyNavigation(::Navigate(FNavigation, event));
+}
+
+void SearchPage::ApplyNavigation(const NavigationState& state) {
+  FNavigation = state;
+  switch (state.view) {
+    case SearchView::Form:
+      searchResults->hide();
+      searchResults->lower();
+      FForm->SetSearchFormVisible(true);
+      break;
+    case SearchView::Results:
+    case SearchView::Range:
+      FForm->SetSearchFormVisible(false);
+      searchResults->setCurrentIndex(state.view == SearchView::Results ? 0 : 2);
+      searchResults->show();
+      searchResults->raise();
+      break;
+  }
+  Q_EMIT captionChanged(state.caption);
+}
+
+void SearchPage::SearchForWord(const QString& word) {
+  Navigate(NavigationEvent::OtherTabActivated);
+  FForm->searchword->setText(word);
+  searchBtnClick();
+}
+
+void SearchPage::searchwordClick() {
+  FForm->searchword->clear();
+  FHistory->ShowSearchHistoryPopup();
+}
+
+// ---- taps on plate rows ---------------------------------------------------------
+
+void SearchPage::ConnectRow(ResultRow* row) {
+  connect(row, &ResultRow::pressed, this, &SearchPage::ResultItemMouseDown);
+  connect(row, &ResultRow::released, this, &SearchPage::ResultItemMouseUp);
+}
+
+void SearchPage::ResultItemMouseDown(ResultRow* sender, QPointF pos) {
+  FResultGesture = TapGesture{};
+  FResultGesture.pressX = pos.x();
+  FResultGesture.pressY = pos.y();
+  FResultPressList = nullptr;
+  FResultPressedItem = sender;
+  if (!sender) return;
+  if (auto* list = static_cast<PlateList*>(FindAncestorOfClass(sender, &PlateList::staticMetaObject))) {
+    FResultPressList = list;
+    FResultGesture.hasList = true;
+    FResultGesture.pressViewportY = list->viewportY();
+  }
+}
+
+void SearchPage::ResultItemMouseUp(ResultRow*, QPointF pos) {
+  const double currentY = FResultPressList ? FResultPressList->viewportY() : 0;
+  const bool moved = GestureMoved(FResultGesture, pos.x(), pos.y(), currentY);
+  // The pressed row may have been destroyed meanwhile (the list was refilled);
+  // the guarded pointer is then null and nothing is done.
+  ResultRow* row = FResultPressedItem.data();
+  FResultPressedItem = nullptr;
+  FResultGesture.moved = false;
+  if (moved || !row) return;
+  if (row->data().isGroup()) {
+    listClick(row);
+  } else {
+    FRange->rangeItemClick(row);
+  }
+}
+
+void SearchPage::ResultListViewportPositionChange(QPointF oldPos, QPointF newPos, bool contentSizeChanged) {
+  if (ViewportChangeMarksMove(oldPos.y(), newPos.y(), contentSizeChanged)) FResultGesture.moved = true;
+}
+
+void SearchPage::listClick(QObject* sender) {
+  ResultRow* row = RowOfSender(sender);
+  if (!row) return;
+  FRange->Seed(row->data());
+  DataMemo->clear();
+  Navigate(NavigationEvent::RangeOpened);
+  FRange->LoadRangePage();
+}

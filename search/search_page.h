@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QDateTime>
+#include <QPointF>
+#include <QPointer>
+#include <QWidget>
+
+#include "search/criteria.h"
+#include "search/navigation.h"
+#include "search/tap_rule.h"
+#include "service/failure.h"
+
+class HistoryPopup;
+class PageHost;
+class PlateList;
+class QLabel;
+class QPlainTextEdit;
+class QStackedWidget;
+class QTimer;
+class RangeView;
+class ResultRow;
+class SearchForm;
+struct SearchRequest;
+
+// The Search tab: the criteria form with its history pop-up, and the results
+// pager in front of it (result list, debug text, range page). It owns the
+// search settings, the search request and its progress, the result list, the
+// tap rule of both plate lists and the tab's own navigation.
+class SearchPage : public QWidget {
+  Q_OBJECT
+ public:
+  explicit SearchPage(PageHost& host);
+  ~SearchPage() override;
+
+  // The search settings, read by every request that searches or pages.
+  TSearchCriteria SearchCriteria;
+
+  SearchForm& form() const { return *FForm; }
+  HistoryPopup& history() const { return *FHistory; }
+  RangeView& range() const { return *FRange; }
+
+  void searchBtnClick();
+  void SearchStatusTick();
+  void ShowSearchResults(const QByteArray& bytes, const SearchRequest& sent);
+  void ShowSearchFailure(const ServiceFailure& failure);
+  void WidenSearchClick();
+  void TryAnotherWordClick();
+  void searchwordClick();
+
+  void ResultItemMouseDown(ResultRow* sender, QPointF pos);
+  void ResultItemMouseUp(ResultRow* sender, QPointF pos);
+  void ResultListViewportPositionChange(QPointF oldPos, QPointF newPos, bool contentSizeChanged);
+  void listClick(QObject* sender);
+
+  // Moves the tab to the view an event leads to and shows its caption.
+  void Navigate(NavigationEvent event);
+  SearchView searchView() const { return FNavigation.view; }
+  QString caption() const { return FNavigation.caption; }
+  // The form, with `word` in the word field, then a search with the settings as they are.
+  void SearchForWord(const QString& word);
+
+  void ApplyLayout();
+
+  QStackedWidget* searchResults;
+  PlateList* ListBox1;
+  QLabel* SearchResultsDisclaimer;
+  QPlainTextEdit* DataMemo;
+  QTimer* FSearchStatusTimer;
+  int searchStatusStage() const { return FSearchStatusStage; }
+
+ Q_SIGNALS:
+  void captionChanged(const QString& caption);
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void BuildResultPages();
+  void AddNoMatchRow();
+  void ConnectRow(ResultRow* row);
+  void ApplyNavigation(const NavigationState& state);
+
+  PageHost& host_;
+  SearchForm* FForm;
+  HistoryPopup* FHistory;
+  RangeView* FRange;
+  NavigationState FNavigation;
+
+  int FSearchStatusStage = 0;
+  QDateTime FSearchStatusStarted;
+
+  // One gesture at a time over both plate lists; the pressed row and its list
+  // may be destroyed before the release.
+  TapGesture FResultGesture;
+  QPointer<ResultRow> FResultPressedItem;
+  QPointer<PlateList> FResultPressList;
+};

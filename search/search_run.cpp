@@ -1,0 +1,151 @@
+// Sending a search, telling the user it is still going, and showing its rows.
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QStackedWidget>
+#include <QTimer>
+
+#include "search/history_popup.h"
+#include "search/search_form.h"
+#include "search/search_page.h"
+#include "search/search_request.h"
+#include "search/search_results.h"
+#include "service/background.h"
+#include "service/service_text.h"
+#include "ui/colours.h"
+#include "ui/page_host.h"
+#include "ui/plate_list.h"
+#include "ui/plate_row.h"
+#include "ui/rounded_card.h"
+#include "ui/style.h"
+#include "ui/wait_overlay.h"
+
+namespace {
+const QString kMirrorDisclaimer = QStringLiteral(
+    "Mirror symbol: reads as your word in a rear-view mirror.\r\n"
+    "Plate graphics are illustrative only. Legal number plate display rules apply.");
+
+constexpr CardButtonStyle kNoMatchButtonStyle{colours::kPrimaryFill, colours::kPrimaryBorder, 7, 16, true,
+                                              colours::kWhite};
+}  // namespace
+
+void SearchPage::searchBtnClick() {
+  if (host_.startupLoading()) return;
+  const QString word = TrimControl(FForm->searchword->text());
+  SearchCriteria.Word = word;
+  if (word.size() < 2) {
+    host_.showMessage(QStringLiteral("You need to enter 2 or more characters!"));
+    return;
+  }
+  // Recorded before the connectivity check, so an offline attempt is remembered.
+  FHistory->AddSearchHistory(word, SearchCriteria.Budget, SearchCriteria.Accuracy, SearchCriteria.MaxAge);
+  if (!host_.ensureOnline()) return;
+
+  SearchRequest request;
+  request.word = word;
+  request.budget = SearchCriteria.Budget;
+  request.accuracy = SearchCriteria.Accuracy;
+  request.maxAge = SearchCriteria.MaxAge;
+
+  WaitOverlay& overlay = host_.waitOverlay();
+  overlay.show(SearchStageCaptions()[0]);
+  overlay.placeForSearch();
+  DataMemo->clear();
+  ListBox1->clear();
+
+  FSearchStatusStage = 0;
+  FSearchStatusStarted = host_.platform().now();
+  FSearchStatusTimer->start();
+
+  const QString baseUrl = host_.platform().baseUrl;
+  const endpoints::Timeouts timeouts = host_.platform().scaled(endpoints::kSearchTimeouts);
+  RunBackgroundRequest(
+      this, [baseUrl, request, timeouts] { return PerformSearch(baseUrl, request, timeouts); },
+      [this, request](QByteArray bytes) { ShowSearchResults(bytes, request); },
+      [this](const ServiceFailure& failure) { ShowSearchFailure(failure); });
+}
+
+void SearchPage::ShowSearchFailure(const ServiceFailure& failure) {
+  FSearchStatusTimer->stop();
+  host_.waitOverlay().hide(false);
+  host_.showMessage(SearchFailureMessage(failure));
+}
+
+void SearchPage::SearchStatusTick() {
+  WaitOverlay& overlay = host_.waitOverlay();
+  if (!overlay.isShown()) {
+    FSearchStatusTimer->stop();
+    return;
+  }
+  const double elapsed = FSearchStatusStarted.msecsTo(host_.platform().now()) / 1000.0;
+  const int stage = AdvanceSearchStage(FSearchStatusStage, elapsed);
+  if (stage != FSearchStatusStage) {
+    FSearchStatusStage = stage;
+    overlay.setCaption(SearchStageCaptions()[stage]);
+  }
+}
+
+void SearchPage::ShowSearchResults(const QByteArray& bytes, const SearchRequest& sent) {
+  FSearchStatusTimer->stop();
+  ListBox1->beginUpdate();
+  try {
+    const SearchResultData data = ParseSearchResults(bytes, sent, QLocale());
+    for (const PlateData& d : data.rows) ConnectRow(AddPlateRow(*ListBox1, d, kSearchRowStyle));
+    ListBox1->endUpdate();
+    static_cast<ListPage*>(searchResults->widget(0))->setDisclaimerHeight(data.anyMirror ? 42 : 30);
+    SearchResultsDisclaimer->setText(data.anyMirror ? kMirrorDisclaimer : PlainDisclaimer());
+    if (data.rows.empty()) AddNoMatchRow();
+    Navigate(NavigationEvent::SearchSucceeded);
+  } catch (const std::exception& e) {
+    ListBox1->endUpdate();
+    host_.showMessage(QStringLiteral("Search failed:\r\n") + FailureOf(e).message);
+  }
+  host_.waitOverlay().hide(false);
+}
+
+void SearchPage::AddNoMatchRow() {
+  auto* row = new ResultRow;
+  row->setObjectName(QStringLiteral("NoMatchRow"));
+  row->setRowHeight(150);
+  row->setSelectable(false);
+  ListBox1->addRow(row);
+  const int w = ListBox1->width();
+
+  QLabel* label = MakeLabel(row, QStringLiteral("NoMatchText"),
+                            QStringLiteral("No matches found.\r\nTry increasing your budget or choosing a wider "
+                                           "accuracy setting."),
+                            15, colours::kWhite);
+  label->setGeometry(12, 10, w - 28, 72);
+  label->setWordWrap(true);
+  label->setAlignment(Qt::AlignCenter);
+  label->show();
+
+  const bool canWiden = SearchCriteria.Accuracy < 20 || SearchCriteria.Budget < kBudgetUnlimited;
+  RoundedCard* button = MakeCardButton(row, QStringLiteral("NoMatchButton"), QStringLiteral("NoMatchButtonText"),
+                                       canWiden ? QStringLiteral("Widen Search") : QStringLiteral("Try another word"),
+                                       kNoMatchButtonStyle);
+  button->setGeometry(54, 94, w - 112, 42);
+  button->show();
+  if (canWiden) {
+    connect(button, &RoundedCard::clicked, this, &SearchPage::WidenSearchClick);
+  } else {
+    connect(button, &RoundedCard::clicked, this, &SearchPage::TryAnotherWordClick);
+  }
+}
+
+void SearchPage::WidenSearchClick() {
+  WidenCriteria(SearchCriteria.Accuracy, SearchCriteria.Budget);
+  FForm->ShowCriteriaSelection();
+  searchBtnClick();
+}
+
+void SearchPage::TryAnotherWordClick() {
+  Navigate(NavigationEvent::TryAnotherWord);
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        if (FForm->searchword->isVisible()) FForm->searchword->setFocus(Qt::OtherFocusReason);
+      },
+      Qt::QueuedConnection);
+}

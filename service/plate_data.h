@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QLocale>
+#include <QString>
+
+// Where a plate is offered.
+enum class SourceIcon { None, Dvla, Ebay, Trader };
+
+// One plate row as the replies describe it: what its painting shows and what a
+// tap on it acts upon.
+struct PlateData {
+  QString plateText;  // the characters drawn on the plate
+  QString mark;       // the registration as the service writes it
+  QString countText;  // "Buy it now for:", "14 plates" or empty
+  QString emode;      // the service's source code, sent back when a range opens
+  QString link;       // purchase or contact link of a single plate
+  int groupSize = 0;  // more than 1: a range of plates, opened by a tap; 0 when not given
+  SourceIcon icon = SourceIcon::None;
+  QString lowText;   // first price line, "£…"
+  QString highText;  // second price line of a range; empty for a single plate
+  bool mirror = false;
+
+  bool isGroup() const { return groupSize > 1; }
+};
+
+// "£" followed by the value with two decimals and the locale's separators
+// ("#,##0.00").
+QString FormatPounds(double value, const QLocale& locale);
+
+// "£" followed by a whole number with the locale's separators ("#,##0").
+QString FormatWholePounds(qint64 value, const QLocale& locale);
+
+// A number written with "." as the decimal separator, as the service writes
+// prices; false for anything else, also for infinities and NaN.
+bool ParseServiceNumber(const QString& text, double& value);

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+#include "ui/platform.h"
+
+class WaitOverlay;
+
+// The main window's tabs, in their order.
+enum class MainTab { Search = 0, Dictionary = 1, Valuation = 2, Trading = 3 };
+
+// What a page may ask of the window that hosts it. Pages get this instead of the
+// window itself, so a page knows nothing of the other pages.
+class PageHost {
+ public:
+  virtual ~PageHost() = default;
+
+  virtual const TPlatform& platform() const = 0;
+  // A modal message with one OK button; the text is shown as plain text.
+  virtual void showMessage(const QString& text) = 0;
+  // Probes the service; when it cannot be reached, says so and returns false.
+  virtual bool ensureOnline() = 0;
+  virtual WaitOverlay& waitOverlay() = 0;
+  // True while the start-up load runs.
+  virtual bool startupLoading() const = 0;
+  // Shows the Search tab's form with `word` in the word field and searches for it
+  // with the other search settings unchanged.
+  virtual void searchForWord(const QString& word) = 0;
+  virtual void switchToTab(MainTab tab) = 0;
+  // Runs the layout pass of the whole window again.
+  virtual void requestLayout() = 0;
+};

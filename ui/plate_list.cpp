@@ -1,0 +1,158 @@
+#include "ui/plate_list.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScrollBar>
+
+#include "ui/plate_row.h"
+#include "ui/style.h"
+
+PlateList::PlateList(QWidget* parent, const QString& name) : QScrollArea(parent), container_(new QWidget) {
+  setObjectName(name);
+  setFrameShape(QFrame::NoFrame);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setWidgetResizable(false);
+  container_->setObjectName(name + QStringLiteral("Content"));
+  container_->setAutoFillBackground(false);
+  setWidget(container_);
+  viewport()->setAutoFillBackground(false);
+  verticalScrollBar()->setSingleStep(26);
+  connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+    const int old = lastValue_;
+    lastValue_ = value;
+    Q_EMIT viewportPositionChanged(QPointF(0, old), QPointF(0, value), contentChanging_);
+  });
+}
+
+void PlateList::addRow(ResultRow* row) {
+  row->setParent(container_);
+  row->installEventFilter(this);
+  rows_.append(row);
+  row->setAlternate(alternating_ && rows_.size() % 2 == 0);
+  // The row knows its width at once: builders size parts of it from that width.
+  row->setGeometry(0, static_cast<int>(contentHeight_), width(), row->rowHeight());
+  contentHeight_ += row->rowHeight();
+  row->show();
+  if (updateDepth_ == 0) relayout();
+}
+
+void PlateList::clear() {
+  const QList<ResultRow*> old = rows_;
+  rows_.clear();
+  contentHeight_ = 0;
+  for (ResultRow* row : old) {
+    row->hide();
+    row->deleteLater();
+  }
+  relayout();
+}
+
+void PlateList::beginUpdate() {
+  if (updateDepth_++ == 0) setUpdatesEnabled(false);
+}
+
+void PlateList::endUpdate() {
+  if (updateDepth_ == 0) return;
+  if (--updateDepth_ == 0) {
+    relayout();
+    setUpdatesEnabled(true);
+  }
+}
+
+double PlateList::viewportY() const {
+  return verticalScrollBar()->value();
+}
+
+void PlateList::setViewportY(double y) {
+  verticalScrollBar()->setValue(static_cast<int>(y));
+}
+
+double PlateList::visibleHeight() const {
+  return height();
+}
+
+void PlateList::resizeEvent(QResizeEvent* event) {
+  QScrollArea::resizeEvent(event);
+  relayout();
+}
+
+void PlateList::relayout() {
+  contentChanging_ = true;
+  // No frame and no scroll bars: the viewport is as wide as the list, also
+  // before the list has been shown.
+  const int w = width();
+  int y = 0;
+  for (ResultRow* row : rows_) {
+    const int h = row->rowHeight();
+    if (row->geometry() != QRect(0, y, w, h)) row->setGeometry(0, y, w, h);
+    y += h;
+  }
+  contentHeight_ = y;
+  container_->resize(w, std::max(y, 1));
+  contentChanging_ = false;
+}
+
+bool PlateList::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+      auto* me = static_cast<QMouseEvent*>(event);
+      if (me->button() == Qt::LeftButton) {
+        dragArmed_ = true;
+        dragging_ = false;
+        dragStart_ = dragLast_ = me->globalPosition();
+      }
+      break;
+    }
+    case QEvent::MouseMove: {
+      auto* me = static_cast<QMouseEvent*>(event);
+      if (!dragArmed_ || !(me->buttons() & Qt::LeftButton)) break;
+      const QPointF pos = me->globalPosition();
+      if (!dragging_ && std::abs(pos.y() - dragStart_.y()) >= QApplication::startDragDistance()) dragging_ = true;
+      if (dragging_) {
+        const double dy = pos.y() - dragLast_.y();
+        verticalScrollBar()->setValue(verticalScrollBar()->value() - static_cast<int>(std::lround(dy)));
+        dragLast_ = pos;
+      }
+      break;
+    }
+    case QEvent::MouseButtonRelease:
+      dragArmed_ = false;
+      dragging_ = false;
+      break;
+    default:
+      break;
+  }
+  return QScrollArea::eventFilter(watched, event);
+}
+
+ListPage::ListPage(const QString& name, const QString& listName, const QString& disclaimerName)
+    : list_(new PlateList(this, listName)), disclaimer_(new QLabel(this)) {
+  setObjectName(name);
+  list_->setAlternatingRowColors(true);
+  disclaimer_->setObjectName(disclaimerName);
+  disclaimer_->setTextFormat(Qt::PlainText);
+  disclaimer_->setWordWrap(true);
+  disclaimer_->setAlignment(Qt::AlignCenter);
+  SetFontSize(disclaimer_, 10);
+  SetTextColour(disclaimer_, colours::kTextMuted);
+  disclaimer_->setText(PlainDisclaimer());
+}
+
+void ListPage::setDisclaimerHeight(int height) {
+  disclaimerHeight_ = height;
+  relayout();
+}
+
+void ListPage::relayout() {
+  const int w = width();
+  const int h = height();
+  list_->setGeometry(0, 4, w, std::max(0, h - 4 - disclaimerHeight_));
+  disclaimer_->setGeometry(0, h - disclaimerHeight_, w, disclaimerHeight_);
+}
+
+void ListPage::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  relayout();
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QList>
+#include <QPointF>
+#include <QPointer>
+#include <QScrollArea>
+
+class ResultRow;
+
+// A vertical list of rows, scrolled by the wheel or by dragging with the mouse,
+// without scroll bars. Rows are stacked by their own heights; while updates are
+// suspended, adding rows lays nothing out until the end.
+class PlateList : public QScrollArea {
+  Q_OBJECT
+ public:
+  explicit PlateList(QWidget* parent, const QString& name);
+
+  void addRow(ResultRow* row);
+  void clear();
+  const QList<ResultRow*>& rows() const { return rows_; }
+  int count() const { return static_cast<int>(rows_.size()); }
+
+  void beginUpdate();
+  void endUpdate();
+
+  void setAlternatingRowColors(bool on) { alternating_ = on; }
+
+  double viewportY() const;
+  void setViewportY(double y);
+  double contentHeight() const { return contentHeight_; }
+  double visibleHeight() const;
+
+ Q_SIGNALS:
+  // Old and new scroll positions; contentSizeChanged when the change came from
+  // rows being added or removed.
+  void viewportPositionChanged(QPointF oldPosition, QPointF newPosition, bool contentSizeChanged);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void relayout();
+
+  QWidget* container_;
+  QList<ResultRow*> rows_;
+  int updateDepth_ = 0;
+  bool contentChanging_ = false;
+  bool alternating_ = false;
+  double contentHeight_ = 0;
+  int lastValue_ = 0;
+  // Mouse drag scrolling
+  bool dragArmed_ = false;
+  bool dragging_ = false;
+  QPointF dragStart_;
+  QPointF dragLast_;
+};
+
+class QLabel;
+
+inline QString PlainDisclaimer() {
+  return QStringLiteral("Plate graphics are illustrative only. Legal number plate display rules apply.");
+}
+
+// A page of the results pager: a plate list with a disclaimer under it. Laid out
+// by hand so that the list knows its width even before the page is first shown.
+class ListPage : public QWidget {
+  Q_OBJECT
+ public:
+  ListPage(const QString& name, const QString& listName, const QString& disclaimerName);
+  PlateList* list() const { return list_; }
+  QLabel* disclaimer() const { return disclaimer_; }
+  void setDisclaimerHeight(int height);
+  void relayout();
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  PlateList* list_;
+  QLabel* disclaimer_;
+  int disclaimerHeight_ = 30;
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+#include "ui/colours.h"
+
+class QLabel;
+class QWidget;
+
+// Font sizes are device-independent pixels; the exact (possibly fractional) size
+// is kept in a property so that it can be read back.
+void SetFontSize(QWidget* widget, double size);
+double FontSizeOf(const QWidget* widget);
+
+// The widget's text colour (its palette's window text and text roles).
+void SetTextColour(QWidget* widget, quint32 argb);
+
+// A label that shows `text` as plain text, never as rich text: texts from the
+// service or from a file must not be interpreted as markup.
+QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, double fontSize, quint32 argb,
+                  bool bold = false);
+
+// Keeps `child` covering its parent, inset by `inset` on every side, through
+// every resize of the parent.
+void KeepFillingParent(QWidget* child, int inset = 0);

@@ -1,0 +1,55 @@
+#include "ui/tab_bar.h"
+
+#include <QPainter>
+
+#include "ui/colours.h"
+
+TabBar::TabBar(QWidget* parent) : QTabBar(parent) {
+  setExpanding(true);
+  setDrawBase(false);
+  setElideMode(Qt::ElideRight);
+  setUsesScrollButtons(false);
+  setCursor(Qt::PointingHandCursor);
+}
+
+void TabBar::setTabHeight(int height) {
+  if (tabHeight_ == height) return;
+  tabHeight_ = height;
+  updateGeometry();
+  update();
+}
+
+QSize TabBar::tabSizeHint(int index) const {
+  const int n = std::max(1, count());
+  const int w = parentWidget() ? parentWidget()->width() / n : QTabBar::tabSizeHint(index).width();
+  return {std::max(60, w), tabHeight_};
+}
+
+QSize TabBar::minimumTabSizeHint(int) const {
+  return {40, tabHeight_};
+}
+
+void TabBar::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.fillRect(rect(), Argb(colours::kTabStrip));
+  for (int i = 0; i < count(); ++i) {
+    const QRect r = tabRect(i);
+    const bool active = i == currentIndex();
+    if (active) p.fillRect(r, Argb(colours::kCardFill));
+    p.setPen(active ? Argb(colours::kTextBright) : Argb(colours::kTextMuted));
+    QFont f = font();
+    f.setPixelSize(14);
+    f.setBold(active);
+    p.setFont(f);
+    p.drawText(r.adjusted(4, 0, -4, -3), Qt::AlignCenter, tabText(i));
+    if (active) p.fillRect(QRect(r.left() + 10, r.bottom() - 2, r.width() - 20, 3), Argb(colours::kAccentGold));
+  }
+  p.fillRect(QRect(0, height() - 1, width(), 1), Argb(colours::kTabStripLine));
+}
+
+TabWidget::TabWidget(QWidget* parent) : QTabWidget(parent), bar_(new TabBar(this)) {
+  setTabBar(bar_);
+  setDocumentMode(true);
+  setTabPosition(QTabWidget::North);
+}

@@ -1,0 +1,38 @@
+#include "ui/theme.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QFontDatabase>
+#include <QPalette>
+#include <QStyleFactory>
+
+#include "ui/colours.h"
+
+void ApplyDarkTheme(QApplication& app) {
+  Q_INIT_RESOURCE(resources);
+  QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/tarnwick-plate.ttf"));
+
+  app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  QPalette p;
+  p.setColor(QPalette::Window, Argb(colours::kWindow));
+  p.setColor(QPalette::WindowText, Argb(colours::kTextLabel));
+  p.setColor(QPalette::Base, Argb(colours::kInsetFill));
+  p.setColor(QPalette::AlternateBase, Argb(colours::kAlternateBase));
+  p.setColor(QPalette::Text, Argb(colours::kTextBright));
+  p.setColor(QPalette::PlaceholderText, Argb(colours::kTextDim));
+  p.setColor(QPalette::Button, Argb(colours::kUnselectedFill));
+  p.setColor(QPalette::ButtonText, Argb(colours::kTextBright));
+  p.setColor(QPalette::Highlight, Argb(colours::kSelectedFill));
+  p.setColor(QPalette::HighlightedText, Argb(colours::kWhite));
+  p.setColor(QPalette::ToolTipBase, Argb(colours::kUnselectedFill));
+  p.setColor(QPalette::ToolTipText, Argb(colours::kTextBright));
+  p.setColor(QPalette::Link, Argb(colours::kPrimaryBorder));
+  p.setColor(QPalette::Disabled, QPalette::Text, Argb(colours::kTextDim));
+  p.setColor(QPalette::Disabled, QPalette::WindowText, Argb(colours::kTextDim));
+  p.setColor(QPalette::Disabled, QPalette::ButtonText, Argb(colours::kTextDim));
+  app.setPalette(p);
+
+  QFont f(QStringLiteral("DejaVu Sans"));
+  f.setPixelSize(14);
+  app.setFont(f);
+}
