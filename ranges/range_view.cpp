@@ -21,25 +21,56 @@ RangeView::RangeView(PageHost& host, const TSearchCriteria& criteria, QObject* p
 }
 
 void RangeView::Seed(const PlateData& group) {
+  // Emptied before the new range counts as having more pages, so that emptying
+  // the list asks the service for nothing; the first page is loaded by the caller.
+  FRangeHasMore = false;
+  rangeList->clear();
   FRangeMark = group.mark;
   FRangeChars = group.plateText;
   FRangeEMode = group.emode;
   FRangePage = 0;
   FRangeLoading = false;
   FRangeHasMore = true;
-  rangeList->clear();
+  FPagingHeld = false;
 }
 
-void RangeView::rangeListViewportPositionChange(QPointF, QPointF newPos, bool) {
+void RangeView::rangeListViewportPositionChange(QPointF, QPointF newPos, bool contentSizeChanged) {
+  if (!contentSizeChanged) FPagingHeld = false;  // the user scrolled: try again
+  if (FPagingHeld) return;
   if (WantsNextRangePage(FRangeLoading, FRangeHasMore, rangeList->contentHeight(), newPos.y(),
                          rangeList->visibleHeight())) {
     LoadRangePage();
   }
 }
 
+void RangeView::CheckPagingSoon() {
+  if (FCheckQueued) return;
+  FCheckQueued = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        FCheckQueued = false;
+        if (FPagingHeld || !rangeList->isVisible()) return;
+        if (WantsNextRangePage(FRangeLoading, FRangeHasMore, rangeList->contentHeight(), rangeList->viewportY(),
+                               rangeList->visibleHeight())) {
+          LoadRangePage();
+        }
+      },
+      Qt::QueuedConnection);
+}
+
 void RangeView::LoadRangePage() {
   if (FRangeLoading || !FRangeHasMore) return;
-  if (!host_.ensureOnline()) return;
+  // Held while the probe runs: the probe lets events through, and a scroll or
+  // resize meanwhile must not start a second probe and a second message.
+  FRangeLoading = true;
+  const bool online = host_.ensureOnline();
+  FRangeLoading = false;
+  if (!online) {
+    FPagingHeld = true;
+    return;
+  }
+  FPagingHeld = false;
   FRangeLoading = true;
   RangeRequest request;
   request.page = FRangePage;
@@ -86,6 +117,7 @@ void RangeView::ShowRangePage(const QByteArray& bytes, const RangeRequest& sent)
   }
   host_.waitOverlay().hide(true);
   FRangeLoading = false;
+  CheckPagingSoon();
 }
 
 void RangeView::rangeItemClick(QObject* sender) {

@@ -33,6 +33,9 @@ class RangeView : public QObject {
   // The paging rule: the next page is asked for near the end of the list.
   void rangeListViewportPositionChange(QPointF oldPos, QPointF newPos, bool contentSizeChanged);
   void rangeItemClick(QObject* sender);
+  // Applies the paging rule again once the event loop is free: after a page was
+  // added and after a resize, a list that does not fill its view yet asks for more.
+  void CheckPagingSoon();
 
   int rangePage() const { return FRangePage; }
   bool rangeLoading() const { return FRangeLoading; }
@@ -58,4 +61,8 @@ class RangeView : public QObject {
   int FRangePage = 0;
   bool FRangeLoading = false;
   bool FRangeHasMore = false;
+  // The probe before a page failed: no page is asked for by itself again until
+  // the user scrolls, so an offline user hears about it once.
+  bool FPagingHeld = false;
+  bool FCheckQueued = false;
 };

@@ -1,5 +1,7 @@
 #include "search/criteria.h"
 
+#include <algorithm>
+#include <limits>
 #include <pugixml.hpp>
 
 #include "service/http_client.h"
@@ -38,6 +40,16 @@ bool IsAcceptedWordText(const QString& text) {
   return true;
 }
 
+QString FilterWordText(const QString& text) {
+  QString out;
+  for (const QChar c : text.toUpper()) {
+    const char16_t u = c.unicode();
+    if ((u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z')) out += c;
+    if (out.size() == kWordMaxLength) break;
+  }
+  return out;
+}
+
 std::optional<AgeListData> ParseAgeList(const QByteArray& body) {
   pugi::xml_document doc;
   const pugi::xml_node root = xml::LoadDocumentElement(doc, body, pugi::parse_default);
@@ -45,16 +57,19 @@ std::optional<AgeListData> ParseAgeList(const QByteArray& body) {
   AgeListData data;
   for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling()) {
     if (child.type() != pugi::node_element || std::string_view(child.name()) != "age") continue;
-    data.rows.push_back({xml::Attr(child, "label", false), xml::Attr(child, "code", false)});
+    data.rows.push_back({xml::Attr(child, "label"), xml::Attr(child, "code")});
   }
+  const qint64 count = static_cast<qint64>(data.rows.size());
+  if (count == 0) return data;
+  // Indices are read wide, so no value the document holds can wrap around.
   bool ok = false;
-  const int current = xml::Attr(root, "current_index", false).toInt(&ok);
-  data.currentIndex = ok ? current : 20;
-  const int selected = xml::Attr(root, "list_item_index", false).toInt(&ok);
-  const int wanted = ok ? selected : data.currentIndex + 1;
-  if (wanted >= 0 && wanted < static_cast<int>(data.rows.size())) {
-    data.selectedRow = wanted;
-    data.scrollOffset = wanted * kAgeRowHeight;
-  }
+  qint64 current = xml::Attr(root, "current_index").toLongLong(&ok);
+  if (!ok) current = 20;
+  qint64 wanted = xml::Attr(root, "list_item_index").toLongLong(&ok);
+  auto exists = [count](qint64 row) { return row >= 0 && row < count; };
+  if (!ok || !exists(wanted)) wanted = exists(current + 1) ? current + 1 : count - 1;
+  data.selectedRow = static_cast<int>(wanted);
+  data.scrollOffset = data.selectedRow * kAgeRowHeight;
+  data.maxAge = static_cast<qint16>(std::min<qint64>(wanted - 1, std::numeric_limits<qint16>::max()));
   return data;
 }

@@ -32,11 +32,21 @@ struct AgeRow {
 
 struct AgeListData {
   std::vector<AgeRow> rows;
-  int currentIndex = 20;           // becomes SearchCriteria.MaxAge
-  int selectedRow = -1;            // -1 when "list_item_index" is out of range
-  int scrollOffset = 0;            // selected row at the top
+  int selectedRow = -1;  // -1 only when there are no rows
+  int scrollOffset = 0;  // the selected row at the top
+  // The value SearchCriteria.MaxAge takes: the selected row's index minus 1, so
+  // the list and the search always agree; none when there is no row.
+  std::optional<qint16> maxAge;
 };
 
-// Parses the "age_data.php" reply. nullopt when the body has no document element;
-// throws ServiceError with the parser's text when the body is not well-formed XML.
+// Parses the "age_data.php" reply. The selected row is "list_item_index" when
+// that row exists, else the row of "current_index" + 1 (20 + 1 by default), else
+// the last row, the newest vehicles. Labels and codes are trimmed. nullopt when
+// the body has no document element; throws ServiceError with the parser's text
+// when the body is not well-formed XML.
 std::optional<AgeListData> ParseAgeList(const QByteArray& body);
+
+// What the word field would hold had `text` been typed into it: letters upper-cased,
+// only A-Z and 0-9 kept, at most 20 characters.
+QString FilterWordText(const QString& text);
+inline constexpr int kWordMaxLength = 20;

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 QString SearchHistoryFileName() {
   return QStringLiteral("tarnwick_search_history.ini");
@@ -30,35 +32,45 @@ bool loadIni(CSimpleIniA& ini, const QString& path) {
 
 QStringList LoadSearchHistoryFile(const QString& path, const QLocale& locale) {
   QStringList list;
-  CSimpleIniA ini;
+  CSimpleIniA ini;  // key and section names are matched without regard to letter case
   if (!loadIni(ini, path)) return list;
   bool ok = false;
-  int count = QString::fromUtf8(ini.GetValue(kSection, "Count", "0")).trimmed().toInt(&ok);
-  if (!ok) return list;
-  // A Count far beyond the keys present must not spin: read no further than the
-  // highest WordN that exists.
-  int highest = -1;
+  const qint64 count = QString::fromUtf8(ini.GetValue(kSection, "Count", "0")).trimmed().toLongLong(&ok);
+  if (!ok || count <= 0) return list;
+  // Only the "WordN" keys that exist are read, in index order: no loop runs to a
+  // number taken from the file, and no index can wrap around.
+  std::vector<std::pair<qint64, QString>> words;
   CSimpleIniA::TNamesDepend keys;
   ini.GetAllKeys(kSection, keys);
   for (const auto& key : keys) {
-    const QString name = QString::fromUtf8(key.pItem);
-    if (!name.startsWith(QStringLiteral("Word"))) continue;
-    bool numeric = false;
-    const int n = name.mid(4).toInt(&numeric);
-    if (numeric && n > highest) highest = n;
+    const qint64 index = HistoryKeyIndex(QString::fromUtf8(key.pItem));
+    if (index < 0 || index >= count) continue;
+    words.emplace_back(index, QString::fromUtf8(ini.GetValue(kSection, key.pItem, "")));
   }
-  count = std::min(count, highest + 1);
-  for (int i = 0; i < count; ++i) {
-    const std::string key = "Word" + std::to_string(i);
-    const QString word = locale.toUpper(QString::fromUtf8(ini.GetValue(kSection, key.c_str(), "")).trimmed());
+  std::sort(words.begin(), words.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [index, value] : words) {
+    const QString word = locale.toUpper(value.trimmed());
     if (word.isEmpty() || list.contains(word, Qt::CaseInsensitive)) continue;
     list.append(word);
+    if (list.size() == kMaxHistoryEntries) break;
   }
   return list;
 }
 
+qint64 HistoryKeyIndex(const QString& key) {
+  if (!key.startsWith(QStringLiteral("Word"), Qt::CaseInsensitive)) return -1;
+  const QString digits = key.mid(4);
+  // Decimal without leading zeros, as the keys are written.
+  if (digits.isEmpty() || digits.size() > 18 || (digits.size() > 1 && digits.startsWith(QLatin1Char('0')))) return -1;
+  for (const QChar c : digits) {
+    if (c < QLatin1Char('0') || c > QLatin1Char('9')) return -1;
+  }
+  return digits.toLongLong();
+}
+
 bool SaveSearchHistoryFile(const QString& path, const QStringList& entries, const FileWriter& write) {
   CSimpleIniA ini;
+  ini.SetSpaces(false);  // "key=value", as other programs write INI files
   loadIni(ini, path);
   ini.Delete(kSection, nullptr);
   ini.SetValue(kSection, "Count", std::to_string(entries.size()).c_str());

@@ -12,9 +12,15 @@ inline constexpr int kHistoryRowHeight = 38;
 
 QString SearchHistoryFileName();  // "tarnwick_search_history.ini"
 
-// Reads the saved searches: trimmed, upper-cased, blanks and repeats dropped.
-// A missing or unreadable file reads as an empty history.
+// Reads the saved searches: the keys Word0 … Word(Count - 1) that exist, in index
+// order, trimmed, upper-cased, blanks and repeats dropped, at most 25. Key names
+// are matched without regard to letter case. A missing or unreadable file reads
+// as an empty history.
 QStringList LoadSearchHistoryFile(const QString& path, const QLocale& locale);
+
+// The index N of a key "WordN" (any letter case, N decimal without leading
+// zeros); -1 for any other key.
+qint64 HistoryKeyIndex(const QString& key);
 
 // Rewrites the "SearchHistory" section (Count, Word0…) through a temporary file
 // that is renamed into place; other sections of the file are kept. False when the

@@ -107,7 +107,8 @@ void HistoryPopup::ShowSearchHistoryPopup() {
 void HistoryPopup::SearchHistoryItemClick(QObject* sender) {
   if (!sender) return;
   const HistoryEntry e = ParseHistoryEntry(sender->property("key").toString(), criteria_);
-  form_.searchword->setText(e.word);
+  // A hand-edited file may hold anything; the field gets what typing could give it.
+  form_.searchword->setText(FilterWordText(e.word));
   criteria_.Budget = e.budget;
   criteria_.Accuracy = e.accuracy;
   criteria_.MaxAge = e.maxAge;

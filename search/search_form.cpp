@@ -64,7 +64,7 @@ void SearchForm::build() {
   searchword = new QLineEdit(panel);
   searchword->setObjectName(QStringLiteral("searchword"));
   searchword->setGeometry(12, 30, 358, 36);
-  searchword->setMaxLength(20);
+  searchword->setMaxLength(kWordMaxLength);
   searchword->setValidator(new WordValidator(searchword));
   searchword->setPlaceholderText(QStringLiteral("YOUR WORD"));
   searchword->setAlignment(Qt::AlignCenter);
@@ -117,6 +117,7 @@ void SearchForm::build() {
                      "QListWidget::item { padding-left: 8px; }"
                      "QListWidget::item:selected { background: #3E4CB8; color: #FFFFFF; border-radius: 4px; }"));
   connect(ageList, &QListWidget::itemClicked, this, &SearchForm::ageListItemClick);
+  connect(ageList, &QListWidget::currentRowChanged, this, &SearchForm::ageListRowChanged);
   KeepFillingParent(ageList, 2);
 
   Label5 = makeCaption(panel, QStringLiteral("Label5"), QStringLiteral("Accuracy"), 327);
@@ -142,6 +143,8 @@ void SearchForm::build() {
 void SearchForm::LoadAgeData(const TPlatform& platform) {
   HttpClient client(platform.scaled(endpoints::kAgeDataTimeouts));
   const HttpResponse response = client.get(platform.baseUrl + QLatin1String(endpoints::kAgeData));
+  // An error page is a failure of the load, not an age list.
+  RequireHttpOk(response);
   const std::optional<AgeListData> data = ParseAgeList(response.body);
   if (!data) return;
   ageList->setUpdatesEnabled(false);
@@ -159,7 +162,13 @@ void SearchForm::LoadAgeData(const TPlatform& platform) {
     ageList->setCurrentRow(data->selectedRow);
     ageList->verticalScrollBar()->setValue(data->scrollOffset);
   }
-  criteria_.MaxAge = static_cast<qint16>(data->currentIndex);
+  if (data->maxAge) criteria_.MaxAge = *data->maxAge;
+}
+
+void SearchForm::ageListRowChanged(int row) {
+  // Whatever moved the selection (a click, the keys, a drag, a history pick),
+  // the search goes out with the row the list shows.
+  if (row >= 0) criteria_.MaxAge = static_cast<qint16>(row - 1);
 }
 
 void SearchForm::ageListItemClick(QListWidgetItem* item) {
@@ -250,6 +259,10 @@ void SearchForm::applyLayout(const SearchPageLayout& l) {
 }
 
 bool SearchForm::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == searchword && event->type() == QEvent::MouseButtonRelease) Q_EMIT wordFieldClicked();
+  // Only the primary button starts a new word; a right click opens the field's menu.
+  if (watched == searchword && event->type() == QEvent::MouseButtonRelease &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    Q_EMIT wordFieldClicked();
+  }
   return QObject::eventFilter(watched, event);
 }

@@ -28,6 +28,7 @@ class SearchForm : public QObject {
   void LoadAgeData(const TPlatform& platform);
 
   void ageListItemClick(QListWidgetItem* item);
+  void ageListRowChanged(int row);
   void b1000Click();
   void b3000Click();
   void b5000Click();

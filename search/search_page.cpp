@@ -77,6 +77,8 @@ void SearchPage::resizeEvent(QResizeEvent* event) {
     if (auto* listPage = qobject_cast<ListPage*>(page)) listPage->relayout();
   }
   ApplyLayout();
+  // A taller range page may now have room for more plates than are loaded.
+  if (FNavigation.view == SearchView::Range) FRange->CheckPagingSoon();
 }
 
 void SearchPage::ApplyLayout() {

@@ -77,6 +77,7 @@ class SearchPage : public QWidget {
  private:
   void BuildResultPages();
   void AddNoMatchRow();
+  void ReturnToFormAfterFailure();
   void ConnectRow(ResultRow* row);
   void ApplyNavigation(const NavigationState& state);
 

@@ -69,7 +69,15 @@ void SearchPage::searchBtnClick() {
 void SearchPage::ShowSearchFailure(const ServiceFailure& failure) {
   FSearchStatusTimer->stop();
   host_.waitOverlay().hide(false);
+  ReturnToFormAfterFailure();
   host_.showMessage(SearchFailureMessage(failure));
+}
+
+void SearchPage::ReturnToFormAfterFailure() {
+  // A search started from the result list ("Widen Search") emptied that list on
+  // its way out; a failed search leaves the window on the form, with the
+  // criteria it was sent with.
+  if (FNavigation.view != SearchView::Form) Navigate(NavigationEvent::TryAnotherWord);
 }
 
 void SearchPage::SearchStatusTick() {
@@ -96,9 +104,12 @@ void SearchPage::ShowSearchResults(const QByteArray& bytes, const SearchRequest&
     static_cast<ListPage*>(searchResults->widget(0))->setDisclaimerHeight(data.anyMirror ? 42 : 30);
     SearchResultsDisclaimer->setText(data.anyMirror ? kMirrorDisclaimer : PlainDisclaimer());
     if (data.rows.empty()) AddNoMatchRow();
+    ListBox1->setViewportY(0);
     Navigate(NavigationEvent::SearchSucceeded);
   } catch (const std::exception& e) {
     ListBox1->endUpdate();
+    ListBox1->clear();
+    ReturnToFormAfterFailure();
     host_.showMessage(QStringLiteral("Search failed:\r\n") + FailureOf(e).message);
   }
   host_.waitOverlay().hide(false);

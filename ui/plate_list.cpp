@@ -47,6 +47,11 @@ void PlateList::clear() {
     row->deleteLater();
   }
   relayout();
+  // A list that is filled anew starts at the top, also when it was emptied while
+  // hidden (a hidden scroll area may not clamp its offset by itself).
+  contentChanging_ = true;
+  verticalScrollBar()->setValue(0);
+  contentChanging_ = false;
 }
 
 void PlateList::beginUpdate() {

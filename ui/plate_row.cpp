@@ -165,7 +165,10 @@ void ResultRow::resizeEvent(QResizeEvent* event) {
 void ResultRow::layoutIfNeeded() {
   if (!layoutDirty_) return;
   layoutDirty_ = false;
-  root_.rect = QRectF(0, 0, width(), height());
+  // A plate row is a card 390 wide, centred in its row however wide the list is;
+  // everything the row holds (price holder, badge) lies on that card.
+  const double band = hasTemplate() ? std::min<double>(kCustomItemWidth, width()) : width();
+  root_.rect = QRectF((width() - band) / 2, 0, band, height());
   layoutChildren(root_);
 }
 
@@ -208,7 +211,7 @@ void ResultRow::layoutChildren(RowElement& parent) {
     if (&parent == &root_ && e.name == QLatin1String("CustomItem")) {
       // The template is at most 50 high, centred in the row.
       const double h = std::min(50.0, parent.rect.height());
-      e.rect = QRectF(0, (parent.rect.height() - h) / 2, parent.rect.width(), h);
+      e.rect = QRectF(parent.rect.left(), parent.rect.top() + (parent.rect.height() - h) / 2, parent.rect.width(), h);
     } else {
       e.rect = free.marginsRemoved(e.margins);
     }
@@ -235,15 +238,7 @@ void ResultRow::paintElement(QPainter& p, const RowElement& e, double opacity) {
     case Kind::Rect: {
       const QRectF r = e.rect.adjusted(0.5, 0.5, -0.5, -0.5);
       p.setPen(e.stroke ? QPen(Argb(e.stroke), 1) : Qt::NoPen);
-      if (e.fill == colours::kPlateGold) {
-        // A plate: gold with a faint sheen from the top.
-        QLinearGradient g(r.topLeft(), r.bottomLeft());
-        g.setColorAt(0, QColor(0xFF, 0xE2, 0x3A));
-        g.setColorAt(1, QColor(0xF2, 0xC8, 0x00));
-        p.setBrush(g);
-      } else {
-        p.setBrush(e.fill ? QBrush(Argb(e.fill)) : Qt::NoBrush);
-      }
+      p.setBrush(e.fill ? QBrush(Argb(e.fill)) : Qt::NoBrush);
       p.drawRoundedRect(r, e.radius, e.radius);
       break;
     }
@@ -285,13 +280,22 @@ void ResultRow::paintElement(QPainter& p, const RowElement& e, double opacity) {
 }
 
 void ResultRow::mousePressEvent(QMouseEvent* event) {
-  pressInside_ = event->button() == Qt::LeftButton;
+  // Taps are made with the primary button only.
+  if (event->button() != Qt::LeftButton) {
+    event->ignore();
+    return;
+  }
+  pressInside_ = true;
   Q_EMIT pressed(this, event->position());
   event->accept();
 }
 
 void ResultRow::mouseReleaseEvent(QMouseEvent* event) {
-  const bool click = pressInside_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+  if (event->button() != Qt::LeftButton) {
+    event->ignore();
+    return;
+  }
+  const bool click = pressInside_ && rect().contains(event->position().toPoint());
   pressInside_ = false;
   QPointer<ResultRow> self(this);
   Q_EMIT released(this, event->position());

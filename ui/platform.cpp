@@ -10,21 +10,27 @@
 
 #include "service/service_text.h"
 
+std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* parent, const QString& text, bool question) {
+  auto box = std::make_unique<QMessageBox>(question ? QMessageBox::Question : QMessageBox::NoIcon,
+                                           QStringLiteral("Tarnwick"), text,
+                                           question ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok, parent);
+  // Messages carry text from the service; it is shown as it is, never as markup.
+  box->setTextFormat(Qt::PlainText);
+  if (question) box->setDefaultButton(QMessageBox::No);
+  for (QAbstractButton* b : box->buttons()) b->setIcon(QIcon());  // plain buttons, whatever the desktop theme
+  return box;
+}
+
 TPlatform TPlatform::Production() {
   TPlatform p;
   p.baseUrl = BaseUrl();
   p.documentsDir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   if (!p.documentsDir.isEmpty()) QDir().mkpath(p.documentsDir);
   p.showMessage = [](QWidget* parent, const QString& text) {
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Tarnwick"), text, QMessageBox::Ok, parent);
-    for (QAbstractButton* b : box.buttons()) b->setIcon(QIcon());  // plain buttons, whatever the desktop theme
-    box.exec();
+    MakeMessageBox(parent, text, false)->exec();
   };
   p.confirm = [](QWidget* parent, const QString& text, std::function<void(bool)> answer) {
-    auto* box = new QMessageBox(QMessageBox::Question, QStringLiteral("Tarnwick"), text,
-                                QMessageBox::Yes | QMessageBox::No, parent);
-    box->setDefaultButton(QMessageBox::No);
-    for (QAbstractButton* b : box->buttons()) b->setIcon(QIcon());
+    QMessageBox* box = MakeMessageBox(parent, text, true).release();
     box->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(box, &QMessageBox::finished, box,
                      [answer = std::move(answer)](int result) { answer(result == QMessageBox::Yes); });

@@ -3,9 +3,11 @@
 #include <QDateTime>
 #include <QString>
 #include <functional>
+#include <memory>
 
 #include "service/endpoints.h"
 
+class QMessageBox;
 class QWidget;
 
 // Everything the window needs from the outside world, handed in at construction
@@ -32,3 +34,7 @@ struct TPlatform {
   // QDesktopServices and the system clock.
   static TPlatform Production();
 };
+
+// The product's message box: one OK button, or Yes and No with No the default;
+// the text is plain text.
+std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* parent, const QString& text, bool question);

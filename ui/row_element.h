@@ -58,6 +58,8 @@ struct RowElement {
 std::unique_ptr<RowElement> MakeRowElement(const QString& name, RowElement::Kind kind, RowElement::Align align,
                                            QRectF design = {});
 
+inline constexpr double kCustomItemWidth = 390;
+
 // The "CustomItem" row template: a dark card 390 x 50 holding the gold plate, the
 // mark and count column, the template's own price labels and icon, and the
 // invisible source code.

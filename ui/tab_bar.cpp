@@ -1,5 +1,6 @@
 #include "ui/tab_bar.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 
 #include "ui/colours.h"
@@ -52,4 +53,21 @@ TabWidget::TabWidget(QWidget* parent) : QTabWidget(parent), bar_(new TabBar(this
   setTabBar(bar_);
   setDocumentMode(true);
   setTabPosition(QTabWidget::North);
+}
+
+void TabBar::mousePressEvent(QMouseEvent* event) {
+  // Only the primary button picks a tab or steps back on the Search tab.
+  if (event->button() != Qt::LeftButton) {
+    event->ignore();
+    return;
+  }
+  QTabBar::mousePressEvent(event);
+}
+
+void TabBar::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) {
+    event->ignore();
+    return;
+  }
+  QTabBar::mouseReleaseEvent(event);
 }

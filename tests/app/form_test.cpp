@@ -3,6 +3,9 @@
 #include <QLabel>
 #include <QStackedWidget>
 #include <QTest>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTabBar>
 #include <QTimer>
 
 #include "tests/support/form_fixture.h"
@@ -56,10 +59,10 @@ TEST_F(FormTest, OfflineStartShowsOneMessageAndStaysUsable) {
 }
 
 TEST_F(FormTest, AgeListFailuresAreReportedOnce) {
-  fake.script("age_data.php", {500, "<html><body>oops</html>"});
+  fake.script("age_data.php", {200, "<html><body>oops</html>"});
   Start();
   ASSERT_EQ(platform.messages.size(), 1);
-  EXPECT_TRUE(platform.messages[0].startsWith(QStringLiteral("Age list failed:\r\n")))
+  EXPECT_TRUE(platform.messages[0].startsWith(QStringLiteral("Age list failed:\r\nStart-end tags mismatch")))
       << platform.messages[0].toStdString();
   EXPECT_EQ(Criteria(*form).ageList->count(), 0);
 }
@@ -169,4 +172,92 @@ TEST_F(FormTest, WaitOverlayBlocksInput) {
   Overlay(*form).hide(true);
   EXPECT_FALSE(Overlay(*form).waitBox->isVisible());
   EXPECT_FALSE(Overlay(*form).waitWheel->isSpinning());
+}
+
+TEST_F(FormTest, MaxAgeFollowsTheAgeRowWhateverMovesIt) {
+  fake.script("age_data.php", {200, AgeList(10)});
+  fake.script("rmsearch_beta.php", {200, "<r><a/><b/></r>"});
+  Start();
+  QListWidget* ages = Criteria(*form).ageList;
+  ASSERT_EQ(ages->currentRow(), 5);
+  ages->setFocus();
+  const struct {
+    Qt::Key key;
+    int row;
+  } keys[] = {{Qt::Key_Down, 6}, {Qt::Key_Up, 5}, {Qt::Key_Home, 0}, {Qt::Key_End, 9}, {Qt::Key_PageUp, -2}};
+  for (const auto& k : keys) {
+    QTest::keyClick(ages, k.key);
+    if (k.row >= 0) {
+      EXPECT_EQ(ages->currentRow(), k.row) << k.key;
+    }
+    EXPECT_EQ(Search(*form).SearchCriteria.MaxAge, ages->currentRow() - 1) << k.key;
+  }
+  // Press on one row and release on another: the list shows the row pressed.
+  ages->scrollToTop();
+  const QRect r0 = ages->visualItemRect(ages->item(0));
+  const QRect r2 = ages->visualItemRect(ages->item(2));
+  QTest::mousePress(ages->viewport(), Qt::LeftButton, {}, r2.center());
+  QTest::mouseMove(ages->viewport(), r0.center());
+  QTest::mouseRelease(ages->viewport(), Qt::LeftButton, {}, r0.center());
+  EXPECT_EQ(Search(*form).SearchCriteria.MaxAge, ages->currentRow() - 1);
+
+  // The search carries the row the list shows.
+  QTest::keyClick(ages, Qt::Key_Home);
+  QTest::keyClick(ages, Qt::Key_Down);
+  Criteria(*form).searchword->setText(QStringLiteral("ROSE"));
+  Search(*form).searchBtnClick();
+  ASSERT_TRUE(WaitFor([&] { return fake.count("rmsearch_beta.php") == 1 && !Overlay(*form).isShown(); }));
+  EXPECT_EQ(fake.requests("rmsearch_beta.php")[0].fields[4].second, QStringLiteral("0"));  // row 1 - 1
+}
+
+TEST_F(FormTest, AgeListErrorStatusIsAFailure) {
+  const FakeService::Reply replies[] = {{503, ""}, {500, "<ages><age label=\"x\"/></ages>"}};
+  for (const auto& reply : replies) {
+    fake.script("age_data.php", reply);
+    platform.messages.clear();
+    Start();
+    EXPECT_EQ(platform.messages,
+              QStringList{QStringLiteral("Age list failed:\r\nServer returned HTTP %1").arg(reply.status)});
+    EXPECT_EQ(Criteria(*form).ageList->count(), 0);
+    EXPECT_EQ(Search(*form).SearchCriteria.MaxAge, 0);
+  }
+}
+
+TEST_F(FormTest, OnlyThePrimaryButtonActsOnTheWordFieldAndTheSearchTab) {
+  Start();
+  QLineEdit* word = Criteria(*form).searchword;
+  word->setText(QStringLiteral("ROSE"));
+  History(*form).AddSearchHistory(QStringLiteral("KIM"), 3000, 2, 0);
+  for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+    QTest::mouseClick(word, button);
+    EXPECT_EQ(word->text(), QStringLiteral("ROSE")) << button;
+    EXPECT_FALSE(History(*form).FSearchHistoryPopup->isVisible()) << button;
+  }
+  // On the result list, a right click on the tab's caption does not step back.
+  fake.script("rmsearch_beta.php", {200, "<r><a/><b/></r>"});
+  Search(*form).searchBtnClick();
+  ASSERT_TRUE(WaitFor([&] { return Search(*form).searchView() == SearchView::Results; }));
+  QTabBar* bar = form->mainTabWindow->tabBar();
+  const QPoint caption = bar->tabRect(0).center();
+  QTest::mouseClick(bar, Qt::RightButton, {}, caption);
+  QTest::mouseClick(bar, Qt::MiddleButton, {}, bar->tabRect(1).center());
+  EXPECT_EQ(Search(*form).searchView(), SearchView::Results);
+  EXPECT_EQ(form->mainTabWindow->currentIndex(), 0);
+  QTest::mouseClick(bar, Qt::LeftButton, {}, caption);
+  EXPECT_EQ(Search(*form).searchView(), SearchView::Form);
+}
+
+TEST(MessageBox, ShowsTextAsPlainText) {
+  const QString html = QStringLiteral("ERROR|<img src=\"/etc/x.png\"><b>bold</b>");
+  for (bool question : {false, true}) {
+    const std::unique_ptr<QMessageBox> box = MakeMessageBox(nullptr, html, question);
+    EXPECT_EQ(box->textFormat(), Qt::PlainText);
+    EXPECT_EQ(box->text(), html);
+    if (question) {
+      EXPECT_EQ(box->buttons().size(), 2);
+      EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::No));
+    } else {
+      EXPECT_EQ(box->buttons().size(), 1);
+    }
+  }
 }

@@ -184,7 +184,7 @@ TEST_F(RangeWindowTest, ReleaseAfterTheRowWasDestroyedDoesNothing) {
 }
 
 TEST_F(RangeWindowTest, OtherTabAndBackShowsTheSearchForm) {
-  fake.script("getrange.php", {200, RangePage(0, 5)});
+  fake.scriptSequence("getrange.php", {{200, RangePage(0, 5)}, {200, "<range/>"}});
   SearchRose();
   Tap(Search(*form).ListBox1->rows()[0]);
   ASSERT_TRUE(WaitFor([&] { return !Range(*form).rangeLoading() && Range(*form).rangeList->count() == 5; }));
@@ -211,4 +211,49 @@ TEST_F(RangeWindowTest, DraggingWithTheMouseScrollsWithoutTapping) {
   EXPECT_GE(Range(*form).rangeList->viewportY(), 60);  // the list followed the pointer
   QTest::mouseRelease(row, Qt::LeftButton, {}, QPoint(start.x(), start.y() - 80));
   EXPECT_TRUE(platform.opened.isEmpty());  // a drag is not a tap
+}
+
+TEST_F(RangeWindowTest, AShortFirstPageInATallWindowLoadsMorePagesByItself) {
+  std::vector<FakeService::Reply> pages;
+  for (int i = 0; i < 12; ++i) pages.push_back({200, RangePage(i * 5, 5)});
+  pages.push_back({200, "<range/>"});
+  fake.scriptSequence("getrange.php", pages);
+  SearchRose();
+  form->resize(394, 1300);
+  Tap(Search(*form).ListBox1->rows()[0]);
+  PlateList* list = Range(*form).rangeList;
+  // No scroll at all: pages arrive until the list reaches past its view.
+  ASSERT_TRUE(WaitFor([&] {
+    return !Range(*form).rangeLoading() && list->contentHeight() - list->visibleHeight() >= 150;
+  }));
+  Pump(100);
+  const size_t asked = fake.count("getrange.php");
+  EXPECT_GT(asked, 1u);
+  EXPECT_LT(asked, 13u);  // no further than the view needs
+  EXPECT_EQ(list->viewportY(), 0);
+  // A taller window makes room for more, and more come.
+  form->resize(394, 1900);
+  ASSERT_TRUE(WaitFor([&] {
+    return !Range(*form).rangeLoading() && list->contentHeight() - list->visibleHeight() >= 150;
+  }));
+  EXPECT_GT(fake.count("getrange.php"), asked);
+  EXPECT_TRUE(platform.messages.isEmpty());
+}
+
+TEST_F(RangeWindowTest, OpeningARangeOfflineSaysSoOnce) {
+  fake.script("getrange.php", {200, RangePage(0, 5)});
+  Start(0.1);  // the probe gives up after 350 ms
+  TypeWord(QStringLiteral("ROSE"));
+  Search(*form).searchBtnClick();
+  ASSERT_TRUE(WaitFor([&] { return Search(*form).searchView() == SearchView::Results && !Overlay(*form).isShown(); }));
+  fake.script("", {200, "late", 3000});  // the service stops answering
+  Tap(Search(*form).ListBox1->rows()[0]);
+  Pump(200);
+  EXPECT_EQ(platform.messages,
+            QStringList{QStringLiteral("No internet connection.\r\nPlease check your connection and try again.")});
+  EXPECT_EQ(fake.count("getrange.php"), 0u);
+  // Resizing does not ask again; a scroll by the user does.
+  form->resize(394, 700);
+  Pump(200);
+  EXPECT_EQ(platform.messages.size(), 1);
 }

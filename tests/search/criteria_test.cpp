@@ -12,29 +12,58 @@ QByteArray ageDoc(const QByteArray& attrs, int rows) {
 }
 }  // namespace
 
-TEST(ParseAgeList, DefaultsSelectionAndScrollOffset) {
+TEST(ParseAgeList, SelectionAndMaxAgeComeFromARowThatExists) {
   const struct {
     QByteArray attrs;
     int rows;
-    int current;
     int selected;
-    int offset;
+    int maxAge;  // always the selected row minus 1
   } cases[] = {
-      {"", 3, 20, -1, 0},                                          // 21 is out of range
-      {"current_index=\"4\" list_item_index=\"5\"", 10, 4, 5, 140},
-      {"current_index=\"4\"", 10, 4, 5, 140},                      // selected defaults to current + 1
-      {"current_index=\"x\" list_item_index=\"2\"", 10, 20, 2, 56},
-      {"current_index=\"3\" list_item_index=\"10\"", 10, 3, -1, 0},
-      {"current_index=\"3\" list_item_index=\"-1\"", 10, 3, -1, 0},
+      {"current_index=\"4\" list_item_index=\"5\"", 10, 5, 4},
+      {"current_index=\"4\"", 10, 5, 4},  // the row defaults to current + 1
+      {"current_index=\"-1\" list_item_index=\"0\"", 10, 0, -1},
+      {"current_index=\" 3 \" list_item_index=\" 7 \"", 10, 7, 6},  // values are trimmed; the shown row wins
+      // Rows that do not exist fall back to the row of current + 1, then to the
+      // newest vehicles (the last row).
+      {"current_index=\"3\" list_item_index=\"10\"", 10, 4, 3},
+      {"current_index=\"3\" list_item_index=\"-1\"", 10, 4, 3},
+      {"", 3, 2, 1},  // 21 is out of range
+      {"current_index=\"x\" list_item_index=\"2\"", 10, 2, 1},
+      // Nothing the document holds can wrap around into an age filter.
+      {"current_index=\"2147483647\"", 10, 9, 8},
+      {"current_index=\"-40000\"", 10, 9, 8},
+      {"current_index=\"99999999999999999999\" list_item_index=\"4294967297\"", 10, 9, 8},
   };
   for (const auto& c : cases) {
     const auto data = ParseAgeList(ageDoc(c.attrs, c.rows));
     ASSERT_TRUE(data.has_value());
     EXPECT_EQ(static_cast<int>(data->rows.size()), c.rows);
-    EXPECT_EQ(data->currentIndex, c.current) << c.attrs.constData();
     EXPECT_EQ(data->selectedRow, c.selected) << c.attrs.constData();
-    EXPECT_EQ(data->scrollOffset, c.offset) << c.attrs.constData();
+    EXPECT_EQ(data->scrollOffset, c.selected * 28) << c.attrs.constData();
+    ASSERT_TRUE(data->maxAge.has_value()) << c.attrs.constData();
+    EXPECT_EQ(*data->maxAge, c.maxAge) << c.attrs.constData();
   }
+  // Without rows nothing is selected and the age setting is left alone.
+  const auto empty = ParseAgeList(ageDoc("current_index=\"5\"", 0));
+  ASSERT_TRUE(empty.has_value());
+  EXPECT_EQ(empty->selectedRow, -1);
+  EXPECT_FALSE(empty->maxAge.has_value());
+}
+
+TEST(ParseAgeList, LabelsAndCodesAreTrimmed) {
+  const auto data = ParseAgeList("<a><age label=\" \t2001 on\n\" code=\"  Y \"/></a>");
+  ASSERT_TRUE(data.has_value());
+  EXPECT_EQ(data->rows[0].label, QStringLiteral("2001 on"));
+  EXPECT_EQ(data->rows[0].code, QStringLiteral("Y"));
+}
+
+TEST(WordField, FilterKeepsWhatTypingCouldEnter) {
+  const struct {
+    const char* in;
+    const char* out;
+  } cases[] = {{"rose", "ROSE"}, {"r o-s_e!", "ROSE"}, {"caf\xC3\xA9 2", "CAF2"}, {"<b>KIM</b>", "BKIMB"},
+               {"ABCDEFGHIJKLMNOPQRSTUVWXYZ", "ABCDEFGHIJKLMNOPQRST"}, {"", ""}};
+  for (const auto& c : cases) EXPECT_EQ(FilterWordText(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
 }
 
 TEST(ParseAgeList, OnlyAgeElementsMakeRows) {

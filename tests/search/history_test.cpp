@@ -140,3 +140,45 @@ TEST(SearchHistory, AWriteThatFailsHalfWayLeavesTheOldFileAsItWas) {
   EXPECT_EQ(readFile(path), before);
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{SearchHistoryFileName()});
 }
+
+TEST(SearchHistory, KeysAreReadByIndexWhateverTheirCaseOrNumber) {
+  const struct {
+    const char* name;
+    QByteArray file;
+    QStringList expected;
+  } cases[] = {
+      {"keys in another letter case", "[searchhistory]\ncount=2\nword0=rose\nWORD1=kim\n",
+       {QStringLiteral("ROSE"), QStringLiteral("KIM")}},
+      {"a stray key at the 32-bit limit",
+       "[SearchHistory]\nCount=3\nWord0=a1\nWord1=b2\nWord2=c3\nWord2147483647=x\nWord99999999999999999999=y\n",
+       {QStringLiteral("A1"), QStringLiteral("B2"), QStringLiteral("C3")}},
+      {"keys out of order and padded indices", "[SearchHistory]\nCount=3\nWord2=c\nWord01=z\nWord0=a\n",
+       {QStringLiteral("A"), QStringLiteral("C")}},
+      // The reproducer: only the stray key, no Count.
+      {"stray key alone", QByteArray::fromHex("5b536561726368486973746f72795d0a576f7264323134373438333634373d780a"), {}},
+  };
+  QTemporaryDir dir;
+  const QString path = dir.filePath(SearchHistoryFileName());
+  for (const auto& c : cases) {
+    writeFile(path, c.file);
+    EXPECT_EQ(LoadSearchHistoryFile(path, kUk), c.expected) << c.name;
+  }
+  const struct {
+    const char* key;
+    qint64 index;
+  } keys[] = {{"Word0", 0},  {"word12", 12}, {"WORD7", 7},        {"Word", -1},
+              {"Word01", -1}, {"Word-1", -1}, {"Word2147483647", 2147483647}, {"Count", -1}};
+  for (const auto& k : keys) EXPECT_EQ(HistoryKeyIndex(QLatin1String(k.key)), k.index) << k.key;
+}
+
+TEST(SearchHistory, AHugeCountReadsOnlyTheKeysPresentAndStopsAtTwentyFive) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(SearchHistoryFileName());
+  QByteArray file = "[SearchHistory]\nCount=2000000000\nWord1999999999=last\n";
+  for (int i = 0; i < 40; ++i) file += "Word" + QByteArray::number(i) + "=w" + QByteArray::number(i) + "\n";
+  writeFile(path, file);
+  const QStringList list = LoadSearchHistoryFile(path, kUk);
+  ASSERT_EQ(list.size(), 25);
+  EXPECT_EQ(list.first(), QStringLiteral("W0"));
+  EXPECT_EQ(list.last(), QStringLiteral("W24"));
+}

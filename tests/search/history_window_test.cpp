@@ -95,3 +95,29 @@ TEST_F(HistoryWindowTest, PopupListsPicksAndRemoves) {
   QSettings ini(HistoryPath(), QSettings::IniFormat);
   EXPECT_EQ(ini.value(QStringLiteral("SearchHistory/Count")).toInt(), 0);
 }
+
+TEST_F(HistoryWindowTest, PickedEntriesAndAgeTextsAreTakenAsPlainText) {
+  QFile file(HistoryPath());
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("[SearchHistory]\nCount=2\nWord0=<b>kim</b> 1-ABCDEFGHIJKLMNOPQRSTUVWXYZ|3000|2|0\nWord1=ROSE|3000|2|-1\n");
+  file.close();
+  fake.script("age_data.php", {200, "<ages current_index=\"0\"><age label=\"&lt;i&gt;1965&lt;/i&gt;\"/>"
+                                    "<age label=\"1966\"/></ages>"});
+  Start();
+  QTest::mouseClick(Criteria(*form).searchword, Qt::LeftButton);
+  ASSERT_EQ(History(*form).FSearchHistoryList->count(), 2);
+  auto labelOf = [&](int row) {
+    return History(*form)
+        .FSearchHistoryList->itemWidget(History(*form).FSearchHistoryList->item(row))
+        ->findChild<QLabel*>(QStringLiteral("SearchHistoryLabel"));
+  };
+  // An age label that looks like markup is shown as it is.
+  EXPECT_EQ(labelOf(1)->textFormat(), Qt::PlainText);
+  EXPECT_TRUE(labelOf(1)->text().endsWith(QStringLiteral("<i>1965</i>")));
+  // A hand-edited word goes into the field as typing would have put it there.
+  Click(History(*form)
+            .FSearchHistoryList->itemWidget(History(*form).FSearchHistoryList->item(0))
+            ->findChild<RoundedCard*>(QStringLiteral("SearchHistoryText")));
+  Pump(50);
+  EXPECT_EQ(Criteria(*form).searchword->text(), QStringLiteral("BKIMB1ABCDEFGHIJKLMN"));
+}

@@ -206,3 +206,64 @@ TEST_F(SearchWindowTest, OfflineSearchIsRecordedButNotSent) {
   EXPECT_FALSE(Overlay(*form).waitBox->isVisible());
   EXPECT_EQ(History(*form).entries().value(0), QStringLiteral("KIM|3000|2|0"));
 }
+
+TEST_F(SearchWindowTest, EveryNewResultListStartsAtTheTop) {
+  QByteArray many;
+  for (int i = 0; i < 40; ++i) {
+    many += R"(<p a="-1" s="1" n="1" l="100" e="d" c="ROSE )" + QByteArray::number(i) + R"(" m="ROSE )" +
+            QByteArray::number(i) + R"(" d="https://x/"/>)";
+  }
+  fake.script("rmsearch_beta.php", {200, Results(many)});
+  Start();
+  TypeWord(QStringLiteral("ROSE"));
+  Search(*form).searchBtnClick();
+  ASSERT_TRUE(WaitFor([&] { return Search(*form).searchView() == SearchView::Results && !Overlay(*form).isShown(); }));
+  PlateList* list = Search(*form).ListBox1;
+  list->setViewportY(1200);
+  ASSERT_GT(list->viewportY(), 1000);
+  form->MainNavigationClick(form->mainTabWindow->widget(0));  // back to the form
+  TypeWord(QStringLiteral("ROSE"));
+  Search(*form).searchBtnClick();
+  ASSERT_TRUE(WaitFor([&] { return Search(*form).searchView() == SearchView::Results && !Overlay(*form).isShown(); }));
+  EXPECT_EQ(list->viewportY(), 0);
+  EXPECT_EQ(list->rows()[0]->mapTo(list, QPoint(0, 0)).y(), 0);  // the first row is in view
+}
+
+TEST_F(SearchWindowTest, AFailedWidenSearchReturnsToTheFormWithTheWidenedCriteria) {
+  fake.scriptSequence("rmsearch_beta.php", {{200, Results("")}, {500, "down"}});
+  Start();
+  Search(*form).SearchCriteria.Accuracy = 1;
+  Search(*form).SearchCriteria.Budget = 1000;
+  TypeWord(QStringLiteral("ROSE"));
+  Search(*form).searchBtnClick();
+  ASSERT_TRUE(WaitFor([&] { return Search(*form).searchView() == SearchView::Results && !Overlay(*form).isShown(); }));
+  Click(Search(*form).ListBox1->rows()[0]->findChild<RoundedCard*>(QStringLiteral("NoMatchButton")));
+  ASSERT_TRUE(WaitFor([&] { return !platform.messages.isEmpty(); }));
+  EXPECT_EQ(platform.messages[0], QStringLiteral("Search failed:\r\nServer returned HTTP 500"));
+  EXPECT_EQ(Search(*form).searchView(), SearchView::Form);
+  EXPECT_FALSE(Search(*form).searchResults->isVisible());
+  EXPECT_TRUE(Criteria(*form).searchword->isVisible());
+  EXPECT_EQ(Search(*form).SearchCriteria.Accuracy, 2);
+  EXPECT_EQ(Search(*form).SearchCriteria.Budget, 3000);
+  EXPECT_EQ(Find<RoundedCard>("Budget3000Card")->fill(), 0xFF3E4CB8u);
+}
+
+TEST_F(SearchWindowTest, RepliesAreReadInTheEncodingTheyDeclare) {
+  const QByteArray pound1252 = "<?xml version=\"1.0\" encoding=\"windows-1252\"?><r><a/><b/>"
+                               "<p a=\"-1\" s=\"1\" n=\"1\" l=\"5\" e=\"t\" c=\"AB\" m=\"AB \xA3\" d=\"x\"/></r>";
+  fake.script("rmsearch_beta.php", {200, pound1252});
+  Start();
+  TypeWord(QStringLiteral("AB"));
+  Search(*form).searchBtnClick();
+  ASSERT_TRUE(WaitFor([&] { return Search(*form).searchView() == SearchView::Results; }));
+  EXPECT_EQ(Search(*form).ListBox1->rows()[0]->data().mark, QStringLiteral("AB £"));
+
+  fake.script("rmsearch_beta.php", {200, "<?xml version=\"1.0\" encoding=\"x-no-such\"?><r/>"});
+  form->MainNavigationClick(form->mainTabWindow->widget(0));
+  TypeWord(QStringLiteral("AB"));
+  Search(*form).searchBtnClick();
+  ASSERT_TRUE(WaitFor([&] { return !platform.messages.isEmpty(); }));
+  EXPECT_EQ(platform.messages[0],
+            QStringLiteral("Search failed:\r\nThe reply's character encoding \"x-no-such\" is not supported."));
+  EXPECT_EQ(Search(*form).searchView(), SearchView::Form);
+}

@@ -127,3 +127,33 @@ TEST(ResultRow, FindAncestorOfClassMatchesTheExactClass) {
   EXPECT_EQ(RowOfSender(nullptr), nullptr);
   BuildResultRightHolder(nullptr, QString(), QString());  // absent row: nothing happens
 }
+
+TEST(ResultRow, TheCardIsThreeHundredNinetyWideCentredWithAFlatGoldPlate) {
+  const struct {
+    int rowWidth;
+    double cardLeft;
+    double cardWidth;
+  } cases[] = {{390, 0, 390}, {1000, 305, 390}, {333, 0, 333}};
+  for (const auto& c : cases) {
+    ResultRow row;
+    row.resize(c.rowWidth, 52);
+    row.applyTemplate();
+    BuildResultRightHolder(&row, QStringLiteral("£1.00"), QString());
+    EXPECT_NEAR(row.elementRect(QStringLiteral("CustomItem")).left(), c.cardLeft, 1e-9) << c.rowWidth;
+    EXPECT_NEAR(row.elementRect(QStringLiteral("CustomItem")).width(), c.cardWidth, 1e-9) << c.rowWidth;
+    // The price holder sits on the card, at its right edge.
+    EXPECT_NEAR(row.elementRect(QStringLiteral("ResultRightHolder")).right(), c.cardLeft + c.cardWidth - 7, 1e-9)
+        << c.rowWidth;
+  }
+  // The plate is painted in one flat gold.
+  ResultRow row;
+  row.resize(390, 52);
+  row.applyTemplate();
+  const QRectF plate = row.elementRect(QStringLiteral("plateBackground"));
+  const QImage image = row.grab().toImage();
+  const QColor top = image.pixelColor(QPoint(static_cast<int>(plate.center().x()), static_cast<int>(plate.top()) + 3));
+  const QColor bottom =
+      image.pixelColor(QPoint(static_cast<int>(plate.center().x()), static_cast<int>(plate.bottom()) - 3));
+  EXPECT_EQ(top, QColor(0xFF, 0xD7, 0x00));
+  EXPECT_EQ(bottom, QColor(0xFF, 0xD7, 0x00));
+}
