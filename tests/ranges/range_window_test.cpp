@@ -241,19 +241,27 @@ TEST_F(RangeWindowTest, AShortFirstPageInATallWindowLoadsMorePagesByItself) {
 }
 
 TEST_F(RangeWindowTest, OpeningARangeOfflineSaysSoOnce) {
-  fake.script("getrange.php", {200, RangePage(0, 5)});
+  fake.scriptSequence("getrange.php", {{200, RangePage(0, 30)}, {200, "<range/>"}});
   Start(0.1);  // the probe gives up after 350 ms
   TypeWord(QStringLiteral("ROSE"));
   Search(*form).searchBtnClick();
   ASSERT_TRUE(WaitFor([&] { return Search(*form).searchView() == SearchView::Results && !Overlay(*form).isShown(); }));
-  fake.script("", {200, "late", 3000});  // the service stops answering
+  // A range seen and scrolled before, then back to the results.
   Tap(Search(*form).ListBox1->rows()[0]);
-  Pump(200);
+  ASSERT_TRUE(WaitFor([&] { return !Range(*form).rangeLoading() && Range(*form).rangeList->count() == 30; }));
+  Range(*form).rangeList->setViewportY(600);
+  form->MainNavigationClick(form->mainTabWindow->widget(0));
+  const size_t pagesBefore = fake.count("getrange.php");
+
+  fake.script("", {200, "late", 3000});  // the service stops answering
+  platform.messagesRunEventLoop = true;  // as a real message box does
+  Tap(Search(*form).ListBox1->rows()[0]);
+  Pump(300);
   EXPECT_EQ(platform.messages,
             QStringList{QStringLiteral("No internet connection.\r\nPlease check your connection and try again.")});
-  EXPECT_EQ(fake.count("getrange.php"), 0u);
-  // Resizing does not ask again; a scroll by the user does.
+  EXPECT_EQ(fake.count("getrange.php"), pagesBefore);
+  // Resizing does not ask again.
   form->resize(394, 700);
-  Pump(200);
+  Pump(300);
   EXPECT_EQ(platform.messages.size(), 1);
 }

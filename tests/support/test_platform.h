@@ -17,6 +17,9 @@
 struct TestPlatform {
   QTemporaryDir docs;
   QStringList messages;
+  // A real message box runs an event loop until it is closed; tests that care
+  // let events through while a message is "shown".
+  bool messagesRunEventLoop = false;
   QStringList opened;
   bool openAccepted = true;
   QDateTime clock = QDateTime(QDate(2026, 1, 1), QTime(12, 0));
@@ -27,7 +30,14 @@ struct TestPlatform {
     TPlatform p;
     p.baseUrl = baseUrl;
     p.documentsDir = docs.path();
-    p.showMessage = [this](QWidget*, const QString& text) { messages.append(text); };
+    p.showMessage = [this](QWidget*, const QString& text) {
+      messages.append(text);
+      if (messagesRunEventLoop) {
+        QElapsedTimer shown;
+        shown.start();
+        while (shown.elapsed() < 100) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+      }
+    };
     p.confirm = [this](QWidget*, const QString& text, std::function<void(bool)> answer) {
       questions.append(text);
       pendingAnswers.push_back(std::move(answer));
