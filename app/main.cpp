@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QIcon>
 #include <QThreadPool>
 #include <cstdlib>
 #include <curl/curl.h>
@@ -10,6 +11,8 @@
 int main(int argc, char* argv[]) {
   curl_global_init(CURL_GLOBAL_DEFAULT);
   QApplication app(argc, argv);
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tarnwick.png")));
+  QApplication::setDesktopFileName(QStringLiteral("uk.tarnwick.Tarnwick"));
   ApplyDarkTheme(app);
   int rc = 0;
   {
