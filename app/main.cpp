@@ -1,6 +1,7 @@
 #include <curl/curl.h>
 
 #include <QApplication>
+#include <QIcon>
 #include <QThreadPool>
 #include <cstdlib>
 
@@ -11,6 +12,8 @@
 int main(int argc, char* argv[]) {
   curl_global_init(CURL_GLOBAL_DEFAULT);
   QApplication app(argc, argv);
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tarnwick.png")));
+  QApplication::setDesktopFileName(QStringLiteral("uk.tarnwick.Tarnwick"));
   ApplyDarkTheme(app);
   int rc = 0;
   {
