@@ -85,6 +85,12 @@ void TForm1::FormShow() {
     } catch (const std::exception& e) {
       showMessage(QStringLiteral("Age list failed:\r\n") + FailureOf(e).message);
     }
+    // The tree reports its own failures; anything escaping it is reported here.
+    try {
+      FDictionaryPage->LoadXMLToFMXTree();
+    } catch (const std::exception& e) {
+      showMessage(QStringLiteral("Dictionary load failed:\r\n") + FailureOf(e).message);
+    }
   }
   FStartupLoading = false;
 }

@@ -1,9 +1,238 @@
 #include "dictionary/dictionary_page.h"
 
+#include <QMouseEvent>
+#include <QTreeWidget>
+
+#include "dictionary/category_icons.h"
+#include "dictionary/category_tree.h"
+#include "dictionary/dictionary_layout.h"
+#include "ranges/open_link.h"
+#include "service/background.h"
+#include "ui/colours.h"
 #include "ui/page_host.h"
+#include "ui/plate_list.h"
+#include "ui/plate_row.h"
+#include "ui/style.h"
+#include "ui/wait_overlay.h"
+
+namespace {
+constexpr int kKeyRole = Qt::UserRole;
+constexpr int kReleaseRole = Qt::UserRole + 1;
+
+QTreeWidgetItem* makeTreeItem(const CategoryItem& item, const QFont& font) {
+  auto* node = new QTreeWidgetItem;
+  node->setText(0, item.text);
+  node->setData(0, kKeyRole, item.key);
+  node->setData(0, kReleaseRole, item.releaseHandler);
+  node->setFont(0, font);
+  if (item.icon >= 0) node->setIcon(0, CategoryIcon(item.icon));
+  for (const CategoryItem& child : item.children) node->addChild(makeTreeItem(child, font));
+  return node;
+}
+
+int levelOf(const QTreeWidgetItem* item) {
+  int level = 0;
+  for (const QTreeWidgetItem* i = item; i; i = i->parent()) ++level;
+  return level;
+}
+}  // namespace
 
 DictionaryPage::DictionaryPage(PageHost& host) : host_(host) {
   setObjectName(QStringLiteral("Dictionary"));
+  dictTreeView = new QTreeWidget(this);
+  dictTreeView->setObjectName(QStringLiteral("dictTreeView"));
+  dictTreeView->setHeaderHidden(true);
+  dictTreeView->setColumnCount(1);
+  dictTreeView->setFrameShape(QFrame::NoFrame);
+  dictTreeView->setIconSize(QSize(14, 14));
+  dictTreeView->setIndentation(18);
+  // Categories open and close only by the accordion rule, never on their own.
+  dictTreeView->setItemsExpandable(false);
+  dictTreeView->setExpandsOnDoubleClick(false);
+  dictTreeView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  dictTreeView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);  // scrolled by the wheel, like the lists
+  dictTreeView->setSelectionMode(QAbstractItemView::NoSelection);    // the accordion is the feedback
+  dictTreeView->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+  dictTreeView->setUniformRowHeights(true);
+  dictTreeView->viewport()->installEventFilter(this);
+
+  catListBox = new PlateList(this, QStringLiteral("catListBox"));
+  catListBox->setAlternatingRowColors(true);
 }
 
-void DictionaryPage::ApplyLayout(double) {}
+void DictionaryPage::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  ApplyLayout(FTabWidth > 0 ? FTabWidth : width());
+}
+
+void DictionaryPage::ApplyLayout(double tabWidth) {
+  FTabWidth = tabWidth;
+  if (tabWidth <= 0) return;
+  const DictionaryLayout l = ComputeDictionaryLayout(tabWidth, height(), FDictionaryInterestingMode);
+  dictTreeView->setGeometry(l.tree.toRect());
+  catListBox->setGeometry(l.list.toRect());
+}
+
+// ---- the tree -------------------------------------------------------------------
+
+void DictionaryPage::LoadXMLToFMXTree() {
+  dictTreeView->clear();
+  FLastExpandedRoot = nullptr;
+  QFont font = dictTreeView->font();
+  font.setPixelSize(18);
+  font.setBold(true);
+  try {
+    const QByteArray body =
+        PerformCategoryRequest(host_.platform().baseUrl, host_.platform().scaled(endpoints::kCategoriesTimeouts));
+    const std::optional<std::vector<CategoryItem>> tree = BuildCategoryTree(body);
+    if (!tree) {
+      host_.showMessage(QStringLiteral("getcat returned no XML root"));
+      return;
+    }
+    dictTreeView->setUpdatesEnabled(false);
+    for (const CategoryItem& item : *tree) dictTreeView->addTopLevelItem(makeTreeItem(item, font));
+    dictTreeView->setUpdatesEnabled(true);
+  } catch (const std::exception& e) {
+    dictTreeView->setUpdatesEnabled(true);
+    const ServiceFailure failure = FailureOf(e);
+    host_.showMessage(QStringLiteral("LoadXMLToFMXTree failed:\r\n") + failure.typeName + QStringLiteral("\r\n") +
+                      failure.message);
+  }
+}
+
+bool DictionaryPage::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == dictTreeView->viewport() && event->type() == QEvent::MouseButtonRelease) {
+    auto* me = static_cast<QMouseEvent*>(event);
+    if (me->button() == Qt::LeftButton) dictTreeViewMouseUp(me->position());
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void DictionaryPage::dictTreeViewMouseUp(QPointF position) {
+  QTreeWidgetItem* item = dictTreeView->itemAt(position.toPoint());
+  if (!item) return;
+  if (!item->parent()) {
+    if (FLastExpandedRoot && FLastExpandedRoot != item) FLastExpandedRoot->setExpanded(false);
+    if (item->isExpanded()) {
+      item->setExpanded(false);
+      FLastExpandedRoot = nullptr;
+    } else {
+      item->setExpanded(true);
+      FLastExpandedRoot = item;
+    }
+    return;
+  }
+  TreeItemMouseUp(item);
+}
+
+void DictionaryPage::TreeItemMouseUp(QTreeWidgetItem* item) {
+  if (!item || levelOf(item) != 2 || !item->data(0, kReleaseRole).toBool()) return;
+  QTreeWidgetItem* parent = item->parent();
+  LoadSubItemXMLAsync(parent->data(0, kKeyRole).toString(), parent->indexOfChild(item) + 1,
+                      item->data(0, kKeyRole).toString());
+}
+
+// ---- the list of a sub-category ---------------------------------------------------
+
+void DictionaryPage::LoadSubItemXMLAsync(const QString& category, int subIndex, const QString& subLabel) {
+  const CategoryListRequest request{category, subIndex, subLabel};
+  if (!host_.ensureOnline()) return;
+  FDictionaryInterestingMode = IsInterestingCategory(category);
+  if (FTabWidth > 0) ApplyLayout(FTabWidth);
+
+  WaitOverlay& overlay = host_.waitOverlay();
+  overlay.show(LoadingCaption());
+  overlay.placeCentred();
+
+  const QString baseUrl = host_.platform().baseUrl;
+  const endpoints::Timeouts timeouts = host_.platform().scaled(endpoints::kCategoryListTimeouts);
+  RunBackgroundRequest(
+      this, [baseUrl, request, timeouts] { return PerformCategoryListRequest(baseUrl, request, timeouts); },
+      [this](QByteArray bytes) { ShowCategoryList(bytes); },
+      [this](const ServiceFailure& failure) { ShowCategoryListFailure(failure); });
+}
+
+void DictionaryPage::ShowCategoryList(const QByteArray& bytes) {
+  catListBox->beginUpdate();
+  catListBox->clear();
+  QString parseError;
+  try {
+    for (const CategoryEntry& entry : ParseCategoryList(bytes)) {
+      if (entry.isPlate()) {
+        AddPlateRow(entry);
+      } else {
+        AddWordRow(entry);
+      }
+    }
+  } catch (const std::exception& e) {
+    parseError = FailureOf(e).message;
+  }
+  catListBox->endUpdate();
+  SizeCategoryRows();
+  host_.waitOverlay().hide(false);
+  // The list is left empty; the user hears why.
+  if (!parseError.isEmpty()) host_.showMessage(QStringLiteral("Unable to load dictionary:\r\n") + parseError);
+}
+
+void DictionaryPage::ShowCategoryListFailure(const ServiceFailure& failure) {
+  host_.waitOverlay().hide(false);
+  host_.showMessage(QStringLiteral("Unable to load dictionary:\r\n") + failure.message);
+}
+
+void DictionaryPage::AddWordRow(const CategoryEntry& entry) {
+  auto* row = new ResultRow;
+  row->setObjectName(QStringLiteral("CategoryWordRow"));
+  row->setRowHeight(32);
+  auto text = MakeRowElement(QStringLiteral("text"), RowElement::Kind::Text, RowElement::Align::Client);
+  text->text = WordRowText(entry);
+  text->padding = QMarginsF(12, 0, 8, 0);
+  text->fontSize = 20;
+  text->color = colours::kTextBright;
+  row->elements().add(std::move(text));
+  row->setCursor(Qt::PointingHandCursor);
+  catListBox->addRow(row);
+  connect(row, &ResultRow::clicked, this, &DictionaryPage::catListBoxClick);
+}
+
+void DictionaryPage::AddPlateRow(const CategoryEntry& entry) {
+  ResultRow* row = ::AddPlateRow(*catListBox, DictionaryPlate(entry), kDictionaryRowStyle);
+  row->setObjectName(QStringLiteral("CategoryPlateRow"));
+  row->setStyleData(QStringLiteral("plateBackground.Width"), 90);
+  row->setStyleData(QStringLiteral("bigreg.TextSettings.Font.Family"), PlateFamily());
+  row->setStyleData(QStringLiteral("bigreg.TextSettings.Font.Size"), 20);
+  row->setStyleData(QStringLiteral("bigreg.TextSettings.FontColor"), colours::kBlack);
+  if (RowElement* holder = row->element(QStringLiteral("ResultRightHolder"))) holder->design.setWidth(92);
+  if (RowElement* price = row->element(QStringLiteral("ResultPriceLow"))) {
+    price->fontSize = 11;
+    price->color = colours::kLowPrice;
+    price->wordWrap = false;
+  }
+  row->invalidateLayout();
+  connect(row, &ResultRow::clicked, this, &DictionaryPage::rangeItemClick);
+}
+
+void DictionaryPage::SizeCategoryRows() {
+  const bool interesting = FDictionaryInterestingMode;
+  const double textSize = interesting ? 23 : 20;
+  catListBox->beginUpdate();
+  for (ResultRow* row : catListBox->rows()) {
+    row->setRowFont(row->rowFontFamily(), textSize);
+    row->setRowHeight(interesting ? 42 : 32);
+    if (RowElement* text = row->element(QStringLiteral("text"))) text->fontSize = textSize;
+    if (row->hasTemplate()) row->setStyleData(QStringLiteral("bigreg.TextSettings.Font.Size"), textSize);
+    row->invalidateLayout();
+  }
+  catListBox->endUpdate();
+}
+
+void DictionaryPage::catListBoxClick(ResultRow* row) {
+  if (FDictionaryInterestingMode || !row || catListBox->dragMoved()) return;
+  const QString word = WordOfRow(row->data().link, row->styleData(QStringLiteral("text.Text")).toString());
+  if (word.isEmpty()) return;
+  host_.searchForWord(word);
+}
+
+void DictionaryPage::rangeItemClick(ResultRow* row) {
+  if (!row || catListBox->dragMoved()) return;
+  OpenPlateLink(host_, row->data().link);
+}

@@ -1,18 +1,57 @@
 #pragma once
 
+#include <QPointF>
 #include <QWidget>
 
-class PageHost;
+#include "dictionary/category_list.h"
+#include "service/failure.h"
 
-// The Dictionary tab: the category tree and the list of a picked sub-category.
+class PageHost;
+class PlateList;
+class QTreeWidget;
+class QTreeWidgetItem;
+class ResultRow;
+
+// The Dictionary tab: the tree of themed categories with the fixed "Interesting
+// Plates" branch, and beside it the list of what a picked sub-category holds:
+// words that start a search, or plates that open their links.
 class DictionaryPage : public QWidget {
   Q_OBJECT
  public:
   explicit DictionaryPage(PageHost& host);
 
+  // Builds the tree from the service; blocks. Reports its own failures.
+  void LoadXMLToFMXTree();
+  // The accordion: a release over a category opens it and closes the one open before.
+  void dictTreeViewMouseUp(QPointF position);
+  void TreeItemMouseUp(QTreeWidgetItem* item);
+
+  void LoadSubItemXMLAsync(const QString& category, int subIndex, const QString& subLabel);
+  void ShowCategoryList(const QByteArray& bytes);
+  void ShowCategoryListFailure(const ServiceFailure& failure);
+  void SizeCategoryRows();
+  void catListBoxClick(ResultRow* row);
+  void rangeItemClick(ResultRow* row);
+
   // The Dictionary step of the layout pass, for a main tab control T wide.
   void ApplyLayout(double tabWidth);
 
+  bool interestingMode() const { return FDictionaryInterestingMode; }
+  QTreeWidgetItem* lastExpandedRoot() const { return FLastExpandedRoot; }
+
+  QTreeWidget* dictTreeView;
+  PlateList* catListBox;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
+  void AddWordRow(const CategoryEntry& entry);
+  void AddPlateRow(const CategoryEntry& entry);
+
   PageHost& host_;
+  bool FDictionaryInterestingMode = false;
+  QTreeWidgetItem* FLastExpandedRoot = nullptr;
+  double FTabWidth = 0;
 };

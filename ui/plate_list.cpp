@@ -106,6 +106,7 @@ bool PlateList::eventFilter(QObject* watched, QEvent* event) {
       if (me->button() == Qt::LeftButton) {
         dragArmed_ = true;
         dragging_ = false;
+        dragMoved_ = false;
         dragStart_ = dragLast_ = me->globalPosition();
       }
       break;
@@ -114,7 +115,10 @@ bool PlateList::eventFilter(QObject* watched, QEvent* event) {
       auto* me = static_cast<QMouseEvent*>(event);
       if (!dragArmed_ || !(me->buttons() & Qt::LeftButton)) break;
       const QPointF pos = me->globalPosition();
-      if (!dragging_ && std::abs(pos.y() - dragStart_.y()) >= QApplication::startDragDistance()) dragging_ = true;
+      if (!dragging_ && std::abs(pos.y() - dragStart_.y()) >= QApplication::startDragDistance()) {
+        dragging_ = true;
+        dragMoved_ = true;
+      }
       if (dragging_) {
         const double dy = pos.y() - dragLast_.y();
         verticalScrollBar()->setValue(verticalScrollBar()->value() - static_cast<int>(std::lround(dy)));

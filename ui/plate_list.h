@@ -29,6 +29,9 @@ class PlateList : public QScrollArea {
   void setViewportY(double y);
   double contentHeight() const { return contentHeight_; }
   double visibleHeight() const;
+  // Whether the pointer dragged the list since the last press: the release that
+  // ends a drag is not a click on the row under it.
+  bool dragMoved() const { return dragMoved_; }
 
  Q_SIGNALS:
   // Old and new scroll positions; contentSizeChanged when the change came from
@@ -52,6 +55,7 @@ class PlateList : public QScrollArea {
   // Mouse drag scrolling
   bool dragArmed_ = false;
   bool dragging_ = false;
+  bool dragMoved_ = false;
   QPointF dragStart_;
   QPointF dragLast_;
 };

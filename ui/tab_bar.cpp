@@ -1,5 +1,6 @@
 #include "ui/tab_bar.h"
 
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -40,10 +41,17 @@ void TabBar::paintEvent(QPaintEvent*) {
     if (active) p.fillRect(r, Argb(colours::kCardFill));
     p.setPen(active ? Argb(colours::kTextBright) : Argb(colours::kTextMuted));
     QFont f = font();
-    f.setPixelSize(14);
     f.setBold(active);
+    // The caption shrinks a little rather than being cut on a narrow window.
+    const QRect box = r.adjusted(3, 0, -3, -3);
+    int size = 14;
+    for (; size > 10; --size) {
+      f.setPixelSize(size);
+      if (QFontMetrics(f).horizontalAdvance(tabText(i)) <= box.width()) break;
+    }
+    f.setPixelSize(size);
     p.setFont(f);
-    p.drawText(r.adjusted(4, 0, -4, -3), Qt::AlignCenter, tabText(i));
+    p.drawText(box, Qt::AlignCenter, tabText(i));
     if (active) p.fillRect(QRect(r.left() + 10, r.bottom() - 2, r.width() - 20, 3), Argb(colours::kAccentGold));
   }
   p.fillRect(QRect(0, height() - 1, width(), 1), Argb(colours::kTabStripLine));

@@ -1,11 +1,11 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QStackedWidget>
-#include <QTest>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTabBar>
+#include <QTest>
 #include <QTimer>
 
 #include "tests/support/form_fixture.h"
@@ -146,6 +146,7 @@ TEST_F(FormTest, WordFieldAcceptsOnlyLettersAndDigitsInCapitals) {
 
 TEST_F(FormTest, SearchButtonDoesNothingDuringStartupLoad) {
   fake.script("age_data.php", {200, AgeList(3), 300});
+  fake.script("getcats.php", {200, "<cats/>"});
   form = std::make_unique<TForm1>(platform.make(fake.baseUrl()));
   Criteria(*form).searchword->setText(QStringLiteral("R"));  // would be refused with a message
   // The click is due as the start-up load lets pending events through once.

@@ -9,9 +9,11 @@
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 
 #include "app/tform1.h"
 #include "demo_service/demo_server.h"
+#include "dictionary/dictionary_page.h"
 #include "tests/support/form_access.h"
 #include "tests/support/test_platform.h"
 #include "ui/plate_list.h"
@@ -81,5 +83,31 @@ int main(int argc, char** argv) {
 
   form.resize(900, 700);
   save(&form, out, "search-form-wide.png");
+  form.resize(394, 566);
+
+  // Dictionary: a category opened, a word list, then interesting plates.
+  DictionaryPage& dictionary = *form.dictionaryPage();
+  form.mainTabWindow->setCurrentIndex(1);
+  QTreeWidget* tree = dictionary.dictTreeView;
+  QTreeWidgetItem* animals = nullptr;
+  for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+    if (tree->topLevelItem(i)->data(0, Qt::UserRole).toString() == QLatin1String("Animals"))
+      animals = tree->topLevelItem(i);
+  }
+  save(&form, out, "dictionary.png");
+  if (animals && animals->childCount() > 0) {
+    dictionary.dictTreeViewMouseUp(tree->visualItemRect(animals).center());
+    dictionary.TreeItemMouseUp(animals->child(0));
+    WaitFor([&] { return !Overlay(form).waitBox->isVisible(); });
+    save(&form, out, "dictionary-words.png");
+  }
+  QTreeWidgetItem* interesting = tree->topLevelItem(0);
+  dictionary.dictTreeViewMouseUp(tree->visualItemRect(interesting).center());
+  dictionary.TreeItemMouseUp(interesting->child(1));
+  WaitFor([&] { return !Overlay(form).waitBox->isVisible(); });
+  save(&form, out, "dictionary-interesting.png");
+  form.resize(1000, 700);
+  save(&form, out, "dictionary-wide.png");
+  form.resize(394, 566);
   return 0;
 }

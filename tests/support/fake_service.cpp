@@ -1,12 +1,12 @@
 #include "tests/support/fake_service.h"
 
-#include <QUrl>
 #include <arpa/inet.h>
 #include <httplib.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <QUrl>
 #include <chrono>
 
 std::string FakeService::Request::header(const std::string& name) const {
@@ -39,14 +39,23 @@ FakeService::~FakeService() {
   if (thread_.joinable()) thread_.join();
 }
 
-QString FakeService::baseUrl() const { return QStringLiteral("http://127.0.0.1:%1/").arg(port_); }
+QString FakeService::baseUrl() const {
+  return QStringLiteral("http://127.0.0.1:%1/").arg(port_);
+}
 
-void FakeService::script(const std::string& name, Reply reply) { scriptSequence(name, {std::move(reply)}); }
+void FakeService::script(const std::string& name, Reply reply) {
+  scriptSequence(name, {std::move(reply)});
+}
 
 void FakeService::scriptSequence(const std::string& name, std::vector<Reply> replies) {
   std::lock_guard<std::mutex> lock(mutex_);
   scripts_[name] = std::move(replies);
   served_[name] = 0;
+}
+
+bool FakeService::hasScript(const std::string& name) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return scripts_.count(name) > 0;
 }
 
 std::vector<FakeService::Request> FakeService::requests() const {

@@ -47,6 +47,7 @@ class FakeService {
   // Several replies for one name are served in turn; the last one repeats.
   void script(const std::string& name, Reply reply);
   void scriptSequence(const std::string& name, std::vector<Reply> replies);
+  bool hasScript(const std::string& name) const;
 
   std::vector<Request> requests() const;
   std::vector<Request> requests(const std::string& path) const;

@@ -34,6 +34,8 @@ class FormTest : public ::testing::Test {
   }
 
   void Start(double timeoutScale = 1.0) {
+    // The start-up load asks for the category tree too; an empty one unless a test says otherwise.
+    if (!fake.hasScript("getcats.php")) fake.script("getcats.php", {200, "<cats/>"});
     form = std::make_unique<TForm1>(platform.make(fake.baseUrl(), timeoutScale));
     form->show();
     ASSERT_TRUE(WaitFor([&] { return form->started() && !form->startupLoading(); }));

@@ -1,0 +1,85 @@
+#include "dictionary/category_list.h"
+
+#include <pugixml.hpp>
+
+#include "service/service_text.h"
+#include "service/xml.h"
+
+bool IsInterestingCategory(const QString& category) {
+  return category.compare(QLatin1String("Interesting Plates"), Qt::CaseInsensitive) == 0;
+}
+
+const char* CategoryListScript(const QString& category) {
+  return IsInterestingCategory(category) ? endpoints::kInteresting : endpoints::kCategoryList;
+}
+
+FormFields CategoryListFields(const CategoryListRequest& r) {
+  return {{QStringLiteral("cat"), r.category},
+          {QStringLiteral("subnum"), QString::number(r.subIndex)},
+          {QStringLiteral("sublabel"), r.subLabel}};
+}
+
+QByteArray PerformCategoryListRequest(const QString& baseUrl, const CategoryListRequest& request,
+                                      endpoints::Timeouts timeouts) {
+  HttpClient client(timeouts);
+  const HttpResponse response =
+      client.postForm(baseUrl + QLatin1String(CategoryListScript(request.category)), CategoryListFields(request));
+  RequireHttpOk(response);
+  return response.body;
+}
+
+bool IsZeroPlates(const QString& plates) {
+  bool whole = false;
+  const qlonglong n = plates.toLongLong(&whole);
+  return whole && n == 0;
+}
+
+std::vector<CategoryEntry> ParseCategoryList(const QByteArray& body) {
+  pugi::xml_document doc;
+  const pugi::xml_node root = xml::LoadDocumentElement(doc, body, pugi::parse_default);
+  std::vector<CategoryEntry> entries;
+  if (!root) return entries;
+  for (pugi::xml_node child = root.first_child(); child; child = child.next_sibling()) {
+    if (child.type() != pugi::node_element) continue;
+    CategoryEntry e;
+    e.label = xml::Attr(child, "label");
+    e.plate = xml::Attr(child, "plate");
+    e.plates = xml::Attr(child, "plates");
+    if (IsZeroPlates(e.plates)) continue;
+    e.priceText = xml::Attr(child, "price_text");
+    e.source = xml::Attr(child, "source");
+    e.destination = xml::Attr(child, "destination");
+    entries.push_back(std::move(e));
+  }
+  return entries;
+}
+
+QString WordRowText(const CategoryEntry& entry) {
+  if (entry.plates.isEmpty()) return entry.label;
+  return entry.label + QStringLiteral("  (") + entry.plates + QLatin1Char(')');
+}
+
+QString WordOfRow(const QString& key, const QString& text) {
+  const QString trimmedKey = TrimControl(key);
+  if (!trimmedKey.isEmpty()) return trimmedKey;
+  QString word = TrimControl(text);
+  const qsizetype at = word.lastIndexOf(QStringLiteral("  ("));
+  if (at >= 0) word = TrimControl(word.left(at));
+  return word;
+}
+
+SourceIcon DictionarySourceIcon(const QString& source) {
+  if (source.compare(QLatin1String("dvla"), Qt::CaseInsensitive) == 0) return SourceIcon::Dvla;
+  if (source.compare(QLatin1String("ebay"), Qt::CaseInsensitive) == 0) return SourceIcon::Ebay;
+  if (source.compare(QLatin1String("trader"), Qt::CaseInsensitive) == 0) return SourceIcon::Trader;
+  return SourceIcon::None;
+}
+
+PlateData DictionaryPlate(const CategoryEntry& entry) {
+  PlateData d;
+  d.plateText = entry.plate;
+  d.link = entry.destination;
+  d.icon = DictionarySourceIcon(entry.source);
+  d.lowText = entry.priceText;
+  return d;
+}

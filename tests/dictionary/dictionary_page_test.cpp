@@ -1,0 +1,197 @@
+#include "dictionary/dictionary_page.h"
+
+#include <QTreeWidget>
+
+#include "tests/support/form_fixture.h"
+
+namespace {
+const QByteArray kCategories = R"(<?xml version="1.0"?><cats>
+  <node label="Animals" icon="iAnimals"><node label="Pets"/><node label="Birds"><node label="Owls"/></node></node>
+  <node label="Premium Plates" icon="iPremium Plates"><node label="Short"/></node>
+  <node label="Food" icon="iFood"><node label="Fruit"/></node></cats>)";
+
+const QByteArray kWords = R"(<list><w label="OCEAN" plates="12"/><w label="ROSE"/><w label="NONE" plates="0"/></list>)";
+const QByteArray kPlates =
+    R"(<list><p plate="AB12 CDE" price_text="£1,250" source="dvla" destination="https://dvla.example/ab"/>
+  <p plate="X1" price_text="£99,000" source="TRADER" destination="  "/></list>)";
+}  // namespace
+
+class DictionaryPageTest : public FormTest {
+ protected:
+  void SetUp() override {
+    fake.script("age_data.php", {200, AgeList(10)});
+    fake.script("getcats.php", {200, kCategories});
+  }
+  DictionaryPage& Dict() { return *form->dictionaryPage(); }
+  QTreeWidgetItem* Top(int i) { return Dict().dictTreeView->topLevelItem(i); }
+  // A release of the primary button over an item, as the user makes it.
+  void Release(QTreeWidgetItem* item) {
+    QTreeWidget* tree = Dict().dictTreeView;
+    tree->scrollToItem(item);
+    const QPoint at = tree->visualItemRect(item).center();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+  }
+  void ShowDictionary() {
+    form->mainTabWindow->setCurrentIndex(1);
+    Pump(20);
+  }
+};
+
+TEST_F(DictionaryPageTest, TreeLoadsAtStartAfterTheAgeList) {
+  Start();
+  EXPECT_TRUE(platform.messages.isEmpty()) << platform.messages.join(QStringLiteral("/")).toStdString();
+  const auto all = fake.requests();
+  std::vector<std::string> paths;
+  for (const auto& r : all) paths.push_back(r.path);
+  EXPECT_EQ(paths, (std::vector<std::string>{"", "age_data.php", "getcats.php"}));
+  const FakeService::Request cats = fake.requests("getcats.php")[0];
+  EXPECT_EQ(cats.method, "POST");
+  EXPECT_EQ(cats.header("Accept-Encoding"), "identity");
+  EXPECT_EQ(cats.fields, (std::vector<std::pair<QString, QString>>{{QStringLiteral("test"), QStringLiteral("0")}}));
+
+  QTreeWidget* tree = Dict().dictTreeView;
+  ASSERT_EQ(tree->topLevelItemCount(), 4);
+  EXPECT_EQ(Top(0)->text(0), QStringLiteral("Interesting Plates"));
+  EXPECT_EQ(Top(1)->text(0), QStringLiteral("\U0001F451 Premium Plates"));
+  EXPECT_EQ(Top(2)->text(0), QStringLiteral("Animals"));
+  EXPECT_EQ(Top(0)->childCount(), 11);
+  EXPECT_EQ(Top(2)->font(0).pixelSize(), 18);
+  EXPECT_TRUE(Top(2)->font(0).bold());
+  EXPECT_FALSE(Top(2)->icon(0).isNull());
+  EXPECT_TRUE(Top(1)->icon(0).isNull());
+  EXPECT_FALSE(Top(0)->isExpanded());
+}
+
+TEST_F(DictionaryPageTest, TreeFailuresAreReportedAndStartUpGoesOn) {
+  const struct {
+    FakeService::Reply reply;
+    QString message;
+  } cases[] = {
+      {{404, "<html><body>Not found</body></html>"},
+       QStringLiteral("LoadXMLToFMXTree failed:\r\nHttpStatusError\r\nServer returned HTTP 404")},
+      {{503, "<cats><node label=\"A\"/></cats>"},
+       QStringLiteral("LoadXMLToFMXTree failed:\r\nHttpStatusError\r\nServer returned HTTP 503")},
+      {{200, "<html><body>oops</html>"},
+       QStringLiteral("LoadXMLToFMXTree failed:\r\nXmlParseError\r\nStart-end tags mismatch")},
+      {{200, ""}, QStringLiteral("getcat returned no XML root")},
+  };
+  for (const auto& c : cases) {
+    fake.script("getcats.php", c.reply);
+    platform.messages.clear();
+    Start();
+    ASSERT_EQ(platform.messages.size(), 1);
+    EXPECT_TRUE(platform.messages[0].startsWith(c.message)) << platform.messages[0].toStdString();
+    EXPECT_EQ(Dict().dictTreeView->topLevelItemCount(), 0);
+    EXPECT_EQ(Criteria(*form).ageList->count(), 10);  // the age list loaded before
+    EXPECT_FALSE(form->startupLoading());
+  }
+}
+
+TEST_F(DictionaryPageTest, AtMostOneCategoryIsOpen) {
+  Start();
+  ShowDictionary();
+  QTreeWidgetItem* animals = Top(2);
+  QTreeWidgetItem* food = Top(3);
+  Release(animals);
+  EXPECT_TRUE(animals->isExpanded());
+  EXPECT_EQ(Dict().lastExpandedRoot(), animals);
+  Release(food);
+  EXPECT_FALSE(animals->isExpanded());
+  EXPECT_TRUE(food->isExpanded());
+  EXPECT_EQ(Dict().lastExpandedRoot(), food);
+  Release(food);
+  EXPECT_FALSE(food->isExpanded());
+  EXPECT_EQ(Dict().lastExpandedRoot(), nullptr);
+  // A release below the top level changes no expansion; a level-3 item loads nothing.
+  Release(animals);
+  animals->child(1)->setExpanded(true);
+  Release(animals->child(1)->child(0));
+  EXPECT_TRUE(animals->isExpanded());
+  EXPECT_EQ(fake.count("getcatlist.php"), 0u);
+  // Other buttons do nothing.
+  QTest::mouseClick(Dict().dictTreeView->viewport(), Qt::RightButton, {},
+                    Dict().dictTreeView->visualItemRect(food).center());
+  EXPECT_FALSE(food->isExpanded());
+}
+
+TEST_F(DictionaryPageTest, ASubCategoryLoadsItsWordsAndAWordSearches) {
+  fake.script("getcatlist.php", {200, kWords});
+  fake.script("rmsearch_beta.php", {200, "<r><a/><b/></r>"});
+  Start();
+  Search(*form).SearchCriteria.Budget = 5000;
+  ShowDictionary();
+  Release(Top(2));
+  Release(Top(2)->child(1));  // Birds
+  ASSERT_TRUE(WaitFor([&] { return fake.count("getcatlist.php") == 1 && !Overlay(*form).isShown(); }));
+  Pump(50);
+  EXPECT_EQ(fake.count("getcatlist.php"), 1u);  // one release, one load
+  EXPECT_EQ(fake.requests("getcatlist.php")[0].fields,
+            (std::vector<std::pair<QString, QString>>{{QStringLiteral("cat"), QStringLiteral("Animals")},
+                                                      {QStringLiteral("subnum"), QStringLiteral("2")},
+                                                      {QStringLiteral("sublabel"), QStringLiteral("Birds")}}));
+  EXPECT_FALSE(Dict().interestingMode());
+  EXPECT_NEAR(Dict().dictTreeView->width(), form->mainTabWindow->width() * 0.62, 1);
+  PlateList* list = Dict().catListBox;
+  ASSERT_EQ(list->count(), 2);
+  EXPECT_EQ(list->rows()[0]->styleData(QStringLiteral("text.Text")).toString(), QStringLiteral("OCEAN  (12)"));
+  EXPECT_EQ(list->rows()[0]->rowHeight(), 32);
+
+  // A word row switches to the Search tab and searches it, the settings unchanged.
+  Click(list->rows()[0]);
+  EXPECT_EQ(form->mainTabWindow->currentIndex(), 0);
+  ASSERT_TRUE(WaitFor([&] { return fake.count("rmsearch_beta.php") == 1 && !Overlay(*form).isShown(); }));
+  const auto fields = fake.requests("rmsearch_beta.php")[0].fields;
+  EXPECT_EQ(fields[0].second, QStringLiteral("OCEAN"));
+  EXPECT_EQ(fields[3].second, QStringLiteral("5000"));
+  EXPECT_EQ(Criteria(*form).searchword->text(), QStringLiteral("OCEAN"));
+  EXPECT_EQ(Search(*form).searchView(), SearchView::Results);
+}
+
+TEST_F(DictionaryPageTest, InterestingPlatesShowPlatesThatOpenTheirLinks) {
+  fake.script("getinteresting.php", {200, kPlates});
+  Start();
+  ShowDictionary();
+  Release(Top(0));
+  Release(Top(0)->child(1));  // Dateless
+  EXPECT_TRUE(Dict().interestingMode());
+  ASSERT_TRUE(WaitFor([&] { return fake.count("getinteresting.php") == 1 && !Overlay(*form).isShown(); }));
+  EXPECT_EQ(fake.requests("getinteresting.php")[0].fields[1].second, QStringLiteral("2"));
+  EXPECT_EQ(fake.requests("getinteresting.php")[0].fields[2].second, QStringLiteral("Dateless"));
+  EXPECT_NEAR(Dict().dictTreeView->width(), form->mainTabWindow->width() * 0.46, 1);
+  EXPECT_TRUE(Top(0)->isExpanded());
+  PlateList* list = Dict().catListBox;
+  ASSERT_EQ(list->count(), 2);
+  ResultRow* plate = list->rows()[0];
+  EXPECT_EQ(plate->rowHeight(), 42);
+  EXPECT_EQ(plate->styleData(QStringLiteral("bigreg.Text")).toString(), QStringLiteral("AB12 CDE"));
+  EXPECT_EQ(plate->styleData(QStringLiteral("bigreg.TextSettings.Font.Size")).toDouble(), 23);
+  EXPECT_EQ(plate->elementRect(QStringLiteral("plateBackground")).width(), 90);
+  EXPECT_EQ(plate->elementRect(QStringLiteral("ResultRightHolder")).width(), 92);
+  EXPECT_EQ(plate->element(QStringLiteral("ResultPriceLow"))->fontSize, 11);
+  EXPECT_EQ(plate->styleData(QStringLiteral("ResultPriceLow.Text")).toString(), QStringLiteral("£1,250"));
+
+  Click(plate);
+  EXPECT_EQ(platform.opened, QStringList{QStringLiteral("https://dvla.example/ab")});
+  Click(list->rows()[1]);
+  EXPECT_EQ(platform.messages.value(0), QStringLiteral("No purchase or contact link is available."));
+  EXPECT_EQ(form->mainTabWindow->currentIndex(), 1);
+  EXPECT_EQ(fake.count("rmsearch_beta.php"), 0u);
+}
+
+TEST_F(DictionaryPageTest, AFailedListKeepsTheRowsItHad) {
+  fake.scriptSequence("getcatlist.php", {{200, kWords}, {404, "gone"}, {200, "<list><a></list>"}});
+  Start();
+  ShowDictionary();
+  Release(Top(3));
+  Release(Top(3)->child(0));
+  ASSERT_TRUE(WaitFor([&] { return Dict().catListBox->count() == 2 && !Overlay(*form).isShown(); }));
+  Release(Top(3)->child(0));
+  ASSERT_TRUE(WaitFor([&] { return !platform.messages.isEmpty() && !Overlay(*form).isShown(); }));
+  EXPECT_EQ(platform.messages[0], QStringLiteral("Unable to load dictionary:\r\nServer returned HTTP 404"));
+  EXPECT_EQ(Dict().catListBox->count(), 2);
+  // A reply that is not XML leaves the list empty and says why.
+  Release(Top(3)->child(0));
+  ASSERT_TRUE(WaitFor([&] { return platform.messages.size() == 2 && !Overlay(*form).isShown(); }));
+  EXPECT_TRUE(platform.messages[1].startsWith(QStringLiteral("Unable to load dictionary:\r\n")));
+  EXPECT_EQ(Dict().catListBox->count(), 0);
+}
