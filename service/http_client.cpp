@@ -8,10 +8,21 @@
 
 namespace {
 
+struct BodySink {
+  QByteArray* body;
+  bool tooLarge = false;
+};
+
 size_t appendBody(char* data, size_t size, size_t count, void* user) {
-  auto* body = static_cast<QByteArray*>(user);
+  auto* sink = static_cast<BodySink*>(user);
   const size_t bytes = size * count;
-  body->append(data, static_cast<qsizetype>(bytes));
+  // A reply without a length (or lying about it) is cut off here; returning
+  // less than was handed in makes the transfer fail.
+  if (static_cast<size_t>(sink->body->size()) + bytes > static_cast<size_t>(kMaxReplyBytes)) {
+    sink->tooLarge = true;
+    return 0;
+  }
+  sink->body->append(data, static_cast<qsizetype>(bytes));
   return bytes;
 }
 
@@ -68,6 +79,7 @@ HttpResponse HttpClient::perform(Method method, const QString& url, const QByteA
   char errorBuffer[CURL_ERROR_SIZE] = {};
   HttpResponse response;
   const QByteArray urlBytes = url.toUtf8();
+  BodySink sink{&response.body};
   std::unique_ptr<curl_slist, SlistDeleter> headers;
   std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
   if (!curl) throw HttpTransportError(QStringLiteral("Unable to create an HTTP session"));
@@ -83,7 +95,9 @@ HttpResponse HttpClient::perform(Method method, const QString& url, const QByteA
   // connection time-out, so an unanswered request fails within it.
   curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(timeouts_.responseMs));
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &appendBody);
-  curl_easy_setopt(h, CURLOPT_WRITEDATA, &response.body);
+  curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
+  // A reply that announces a larger body is refused before it is read.
+  curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxReplyBytes));
   curl_easy_setopt(h, CURLOPT_USERAGENT, "Tarnwick/0.1");
 
   auto addHeader = [&headers](const QString& line) {
@@ -111,6 +125,11 @@ HttpResponse HttpClient::perform(Method method, const QString& url, const QByteA
   curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
 
   const CURLcode rc = curl_easy_perform(h);
+  if (sink.tooLarge || rc == CURLE_FILESIZE_EXCEEDED) {
+    response.body.clear();
+    throw ServiceError(QStringLiteral("The server's reply was too large."), FailureKind::TooLarge,
+                       QStringLiteral("ReplyTooLargeError"));
+  }
   if (rc != CURLE_OK) {
     QString message = QString::fromUtf8(errorBuffer).trimmed();
     if (message.isEmpty()) message = QString::fromUtf8(curl_easy_strerror(rc));

@@ -8,6 +8,9 @@
 #include "service/endpoints.h"
 #include "service/failure.h"
 
+// Every reply is held to this size; a larger one is a failure, not a document.
+inline constexpr qsizetype kMaxReplyBytes = 8 * 1024 * 1024;
+
 using FormFields = std::vector<std::pair<QString, QString>>;
 
 struct HttpResponse {

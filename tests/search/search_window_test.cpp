@@ -267,3 +267,15 @@ TEST_F(SearchWindowTest, RepliesAreReadInTheEncodingTheyDeclare) {
             QStringLiteral("Search failed:\r\nThe reply's character encoding \"x-no-such\" is not supported."));
   EXPECT_EQ(Search(*form).searchView(), SearchView::Form);
 }
+
+TEST_F(SearchWindowTest, AnOversizedReplyIsAFailureWithItsMessage) {
+  FakeService::Reply reply{200, Results(QByteArray(kMaxReplyBytes, ' '))};
+  reply.chunked = true;
+  fake.script("rmsearch_beta.php", reply);
+  Start();
+  TypeWord(QStringLiteral("ROSE"));
+  Search(*form).searchBtnClick();
+  ASSERT_TRUE(WaitFor([&] { return !platform.messages.isEmpty(); }));
+  EXPECT_EQ(platform.messages[0], QStringLiteral("Search failed:\r\nThe server's reply was too large."));
+  EXPECT_EQ(Search(*form).searchView(), SearchView::Form);
+}

@@ -130,3 +130,24 @@ TEST(BackgroundRequest, StepForADestroyedContextIsDropped) {
   Pump(100);
   EXPECT_FALSE(ran);
 }
+
+TEST(HttpClient, RepliesOverTheSizeLimitAreRefused) {
+  FakeService fake;
+  const QByteArray huge(kMaxReplyBytes + 1, 'x');
+  for (bool chunked : {false, true}) {
+    FakeService::Reply reply{200, huge};
+    reply.chunked = chunked;
+    fake.script("big", reply);
+    try {
+      HttpClient(endpoints::Timeouts{5000, 20000}).get(fake.baseUrl() + QStringLiteral("big"));
+      ADD_FAILURE() << "accepted a reply over the limit, chunked " << chunked;
+    } catch (const ServiceError& e) {
+      EXPECT_EQ(e.kind(), FailureKind::TooLarge);
+      EXPECT_EQ(e.message(), QStringLiteral("The server's reply was too large."));
+    }
+  }
+  // Right at the limit is fine.
+  fake.script("edge", {200, QByteArray(kMaxReplyBytes, 'y')});
+  EXPECT_EQ(HttpClient(endpoints::Timeouts{5000, 20000}).get(fake.baseUrl() + QStringLiteral("edge")).body.size(),
+            kMaxReplyBytes);
+}

@@ -114,6 +114,18 @@ void FakeService::handle(const std::string& method, const void* rawReq, void* ra
     stopping_.wait_for(lock, std::chrono::milliseconds(reply.delayMs), [this] { return stopped_; });
   }
   res.status = reply.status;
+  if (reply.chunked) {
+    auto body = std::make_shared<std::string>(reply.body.toStdString());
+    res.set_chunked_content_provider(reply.contentType, [body](size_t offset, httplib::DataSink& sink) {
+      if (offset >= body->size()) {
+        sink.done();
+        return true;
+      }
+      const size_t n = std::min<size_t>(64 * 1024, body->size() - offset);
+      return sink.write(body->data() + offset, n);
+    });
+    return;
+  }
   res.set_content(reply.body.toStdString(), reply.contentType.c_str());
 }
 

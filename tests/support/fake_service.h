@@ -24,6 +24,7 @@ class FakeService {
     QByteArray body;
     int delayMs = 0;  // held back this long (or until the service stops)
     std::string contentType = "text/xml; charset=utf-8";
+    bool chunked = false;  // sent without a length, in pieces
   };
 
   struct Request {
