@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QResizeEvent>
+#include <QShortcut>
 
 #include "dictionary/dictionary_page.h"
 #include "search/search_form.h"
@@ -9,6 +10,7 @@
 #include "service/connectivity.h"
 #include "trading/trading_page.h"
 #include "trading/trading_rules.h"
+#include "ui/accessibility.h"
 #include "ui/tab_bar.h"
 #include "valuation/valuation_page.h"
 
@@ -26,6 +28,7 @@ TForm1::TForm1(TPlatform platform, QWidget* parent)
 TForm1::~TForm1() = default;
 
 void TForm1::FormCreate() {
+  InstallAccessibility();
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Tarnwick"));
   resize(kDesignWidth, kDesignHeight);
@@ -57,8 +60,32 @@ void TForm1::FormCreate() {
   connect(FSearchPage, &SearchPage::captionChanged, this,
           [this](const QString& caption) { mainTabWindow->setTabText(static_cast<int>(MainTab::Search), caption); });
 
+  InstallKeyboardShortcuts();
   ApplyAdaptiveLayout();
   if (FTradingPage->traderVerified() && !FTradingPage->traderToken().isEmpty()) FTradingPage->LoadMyTraderPlates();
+}
+
+void TForm1::InstallKeyboardShortcuts() {
+  // Nothing the keyboard does reaches the window while the wait overlay is up.
+  auto shortcut = [this](const QKeySequence& keys, auto action) {
+    auto* s = new QShortcut(keys, this);
+    s->setContext(Qt::WindowShortcut);
+    connect(s, &QShortcut::activated, this, [this, action] {
+      if (!FWaitOverlay.isShown()) action();
+    });
+  };
+  for (int i = 0; i < 4; ++i) {
+    shortcut(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(Qt::Key_1 + i)),
+             [this, i] { switchToTab(static_cast<MainTab>(i)); });
+  }
+  // Back: range page to result list to form, as a click on the Search tab's caption.
+  const auto back = [this] {
+    if (mainTabWindow->currentWidget() == FSearchPage && FSearchPage->searchView() != SearchView::Form) {
+      MainNavigationClick(FSearchPage);
+    }
+  };
+  shortcut(QKeySequence(Qt::Key_Escape), back);
+  shortcut(QKeySequence(Qt::ALT | Qt::Key_Left), back);
 }
 
 void TForm1::showEvent(QShowEvent* event) {

@@ -50,6 +50,7 @@ class TForm1 : public QWidget, public PageHost {
 
  private:
   void FormCreate();
+  void InstallKeyboardShortcuts();
 
   TPlatform FPlatform;
   TabBar* FTabBar = nullptr;

@@ -1,6 +1,8 @@
 #include "dictionary/dictionary_page.h"
 
+#include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTreeWidget>
 
 #include "dictionary/category_icons.h"
@@ -58,6 +60,16 @@ DictionaryPage::DictionaryPage(PageHost& host) : host_(host) {
 
   catListBox = new PlateList(this, QStringLiteral("catListBox"));
   catListBox->setAlternatingRowColors(true);
+  catListBox->setAccessibleName(QStringLiteral("Words and plates of the category"));
+  dictTreeView->setAccessibleName(QStringLiteral("Categories"));
+  // The keyboard's tap: a plate opens its link, a word searches.
+  connect(catListBox, &PlateList::rowActivated, this, [this](ResultRow* row) {
+    if (row->hasTemplate()) {
+      rangeItemClick(row);
+    } else {
+      catListBoxClick(row);
+    }
+  });
 }
 
 void DictionaryPage::resizeEvent(QResizeEvent* event) {
@@ -191,7 +203,9 @@ void DictionaryPage::AddWordRow(const CategoryEntry& entry) {
   row->elements().add(std::move(text));
   row->setCursor(Qt::PointingHandCursor);
   catListBox->addRow(row);
-  connect(row, &ResultRow::clicked, this, &DictionaryPage::catListBoxClick);
+  connect(row, &ResultRow::clicked, this, [this](ResultRow* r) {
+    if (!catListBox->dragMoved()) catListBoxClick(r);
+  });
 }
 
 void DictionaryPage::AddPlateRow(const CategoryEntry& entry) {
@@ -208,7 +222,17 @@ void DictionaryPage::AddPlateRow(const CategoryEntry& entry) {
     price->wordWrap = false;
   }
   row->invalidateLayout();
-  connect(row, &ResultRow::clicked, this, &DictionaryPage::rangeItemClick);
+  connect(row, &ResultRow::clicked, this, [this](ResultRow* r) {
+    if (!catListBox->dragMoved()) rangeItemClick(r);
+  });
+  connect(row, &ResultRow::contextMenuRequested, this, [this](ResultRow* r, QPoint at) {
+    QPointer<ResultRow> target(r);
+    QMenu* menu = MakePlateRowMenu(this, r->data(), [this, target] {
+      if (target) rangeItemClick(target);
+    });
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(at);
+  });
 }
 
 void DictionaryPage::SizeCategoryRows() {
@@ -226,13 +250,13 @@ void DictionaryPage::SizeCategoryRows() {
 }
 
 void DictionaryPage::catListBoxClick(ResultRow* row) {
-  if (FDictionaryInterestingMode || !row || catListBox->dragMoved()) return;
+  if (FDictionaryInterestingMode || !row) return;
   const QString word = WordOfRow(row->data().link, row->styleData(QStringLiteral("text.Text")).toString());
   if (word.isEmpty()) return;
   host_.searchForWord(word);
 }
 
 void DictionaryPage::rangeItemClick(ResultRow* row) {
-  if (!row || catListBox->dragMoved()) return;
+  if (!row) return;
   OpenPlateLink(host_, row->data().link);
 }

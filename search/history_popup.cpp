@@ -1,6 +1,7 @@
 #include "search/history_popup.h"
 
 #include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -40,7 +41,55 @@ HistoryPopup::HistoryPopup(SearchForm& form, TSearchCriteria& criteria, const TP
   FSearchHistoryList->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
   FSearchHistoryList->setSelectionMode(QAbstractItemView::NoSelection);
   FSearchHistoryList->setStyleSheet(QStringLiteral("QListWidget { background: transparent; outline: 0; }"));
+  FSearchHistoryList->setFocusPolicy(Qt::NoFocus);
+  FSearchHistoryList->setAccessibleName(QStringLiteral("Recent searches"));
   KeepFillingParent(FSearchHistoryList, 2);
+  form.searchword->installEventFilter(this);
+}
+
+RoundedCard* HistoryPopup::EntryCard(int index) const {
+  QListWidgetItem* item = FSearchHistoryList->item(index);
+  QWidget* row = item ? FSearchHistoryList->itemWidget(item) : nullptr;
+  return row ? row->findChild<RoundedCard*>(QStringLiteral("SearchHistoryText")) : nullptr;
+}
+
+void HistoryPopup::Highlight(int index) {
+  if (RoundedCard* old = EntryCard(FHighlight)) old->setFill(0x00000000);
+  FHighlight = index;
+  if (RoundedCard* card = EntryCard(index)) {
+    card->setFill(colours::kSelectedFill);
+    FSearchHistoryList->scrollToItem(FSearchHistoryList->item(index));
+  }
+}
+
+bool HistoryPopup::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != form_.searchword || !FSearchHistoryPopup->isVisible()) return QObject::eventFilter(watched, event);
+  if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+    // Esc closes the open pop-up rather than stepping back in the window.
+    event->accept();
+    return true;
+  }
+  if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
+  const int count = FSearchHistoryList->count();
+  switch (static_cast<QKeyEvent*>(event)->key()) {
+    case Qt::Key_Down:
+      Highlight(std::min(FHighlight + 1, count - 1));
+      return true;
+    case Qt::Key_Up:
+      Highlight(std::max(FHighlight - 1, 0));
+      return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (FHighlight < 0) break;  // nothing chosen: Enter searches as usual
+      SearchHistoryItemClick(EntryCard(FHighlight));
+      return true;
+    case Qt::Key_Escape:
+      FSearchHistoryPopup->hide();
+      return true;
+    default:
+      break;
+  }
+  return QObject::eventFilter(watched, event);
 }
 
 void HistoryPopup::place(const QRectF& g) {
@@ -66,6 +115,7 @@ void HistoryPopup::AddSearchHistory(const QString& word, qint32 budget, qint32 a
 }
 
 void HistoryPopup::ShowSearchHistoryPopup() {
+  FHighlight = -1;
   FSearchHistoryList->clear();
   const QStringList ages = form_.AgeRowTexts();
   const int width = FSearchHistoryPopup->width() - 4;
@@ -92,6 +142,11 @@ void HistoryPopup::ShowSearchHistoryPopup() {
     RoundedCard* remove = MakeCardButton(row, QStringLiteral("SearchHistoryDelete"), QStringLiteral("SearchHistoryX"),
                                          QStringLiteral("\u00D7"), kRemoveStyle);
     remove->setProperty("key", entry);
+    remove->setAccessibleName(QStringLiteral("Remove ") + entry.section(QLatin1Char('|'), 0, 0));
+    text->setAccessibleName(CardCaption(text)->text());
+    // The pop-up is worked with Up, Down and Enter from the word field.
+    text->setFocusPolicy(Qt::NoFocus);
+    remove->setFocusPolicy(Qt::NoFocus);
     remove->setGeometry(width - 26, 8, 22, kHistoryRowHeight - 16);
     connect(
         remove, &RoundedCard::clicked, this,

@@ -31,10 +31,19 @@ class HistoryPopup : public QObject {
 
   RoundedCard* FSearchHistoryPopup;
   QListWidget* FSearchHistoryList;
+  int highlightedEntry() const { return FHighlight; }
+
+ protected:
+  // Up, Down, Enter and Esc in the word field choose from the open pop-up.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   SearchForm& form_;
   TSearchCriteria& criteria_;
   const TPlatform& platform_;
   QStringList FSearchHistory;
+  int FHighlight = -1;
+
+  void Highlight(int index);
+  RoundedCard* EntryCard(int index) const;
 };

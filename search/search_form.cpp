@@ -138,6 +138,24 @@ void SearchForm::build() {
                                     QStringLiteral("SEARCH"), kSearchStyle);
   SearchButtonCard->setGeometry(12, 399, 358, 48);
   connect(SearchButtonCard, &RoundedCard::clicked, this, &SearchForm::searchClicked);
+
+  // Reading order for the Tab key: word, budget, vehicle age, accuracy, SEARCH.
+  QWidget* previous = searchword;
+  for (QWidget* next :
+       {static_cast<QWidget*>(budgetCards[0]), static_cast<QWidget*>(budgetCards[1]),
+        static_cast<QWidget*>(budgetCards[2]), static_cast<QWidget*>(budgetCards[3]), static_cast<QWidget*>(ageList),
+        static_cast<QWidget*>(accuracyCards[0]), static_cast<QWidget*>(accuracyCards[1]),
+        static_cast<QWidget*>(accuracyCards[2]), static_cast<QWidget*>(SearchButtonCard)}) {
+    QWidget::setTabOrder(previous, next);
+    previous = next;
+  }
+  searchword->setAccessibleName(QStringLiteral("Search word"));
+  searchword->setAccessibleDescription(QStringLiteral("The word or name the plate should read as"));
+  ageList->setAccessibleName(QStringLiteral("Vehicle age"));
+  ageList->setAccessibleDescription(QStringLiteral("The age of the vehicle the plate is for"));
+  for (RoundedCard* card : budgetCards) card->setAccessibleDescription(QStringLiteral("Budget"));
+  for (RoundedCard* card : accuracyCards) card->setAccessibleDescription(QStringLiteral("Accuracy"));
+  SearchButtonCard->setAccessibleDescription(QStringLiteral("Search registrations for the word"));
 }
 
 void SearchForm::LoadAgeData(const TPlatform& platform) {

@@ -1,6 +1,7 @@
 #include "search/search_page.h"
 
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
 #include <QTimer>
@@ -40,6 +41,11 @@ SearchPage::SearchPage(PageHost& host) : host_(host) {
   connect(FRange->rangeList, &PlateList::viewportPositionChanged, this, &SearchPage::ResultListViewportPositionChange);
   connect(FRange->rangeList, &PlateList::viewportPositionChanged, FRange, &RangeView::rangeListViewportPositionChange);
   connect(FRange, &RangeView::rowAdded, this, &SearchPage::ConnectRow);
+  // Enter on a highlighted row acts as a tap on it.
+  connect(ListBox1, &PlateList::rowActivated, this, &SearchPage::ActivateRow);
+  connect(FRange->rangeList, &PlateList::rowActivated, this, &SearchPage::ActivateRow);
+  ListBox1->setAccessibleName(QStringLiteral("Search results"));
+  FRange->rangeList->setAccessibleName(QStringLiteral("Plates of the range"));
 }
 
 SearchPage::~SearchPage() {
@@ -127,6 +133,14 @@ void SearchPage::searchwordClick() {
 void SearchPage::ConnectRow(ResultRow* row) {
   connect(row, &ResultRow::pressed, this, &SearchPage::ResultItemMouseDown);
   connect(row, &ResultRow::released, this, &SearchPage::ResultItemMouseUp);
+  connect(row, &ResultRow::contextMenuRequested, this, [this](ResultRow* r, QPoint at) {
+    QPointer<ResultRow> target(r);
+    QMenu* menu = MakePlateRowMenu(this, r->data(), [this, target] {
+      if (target) ActivateRow(target);
+    });
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(at);
+  });
 }
 
 void SearchPage::ResultItemMouseDown(ResultRow* sender, QPointF pos) {
@@ -161,6 +175,15 @@ void SearchPage::ResultItemMouseUp(ResultRow*, QPointF pos) {
 
 void SearchPage::ResultListViewportPositionChange(QPointF oldPos, QPointF newPos, bool contentSizeChanged) {
   if (ViewportChangeMarksMove(oldPos.y(), newPos.y(), contentSizeChanged)) FResultGesture.moved = true;
+}
+
+void SearchPage::ActivateRow(ResultRow* row) {
+  if (!row || !row->hasTemplate()) return;  // the no-match row acts through its button
+  if (row->data().isGroup()) {
+    listClick(row);
+  } else {
+    FRange->rangeItemClick(row);
+  }
 }
 
 void SearchPage::listClick(QObject* sender) {

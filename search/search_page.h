@@ -51,6 +51,8 @@ class SearchPage : public QWidget {
   void ResultItemMouseUp(ResultRow* sender, QPointF pos);
   void ResultListViewportPositionChange(QPointF oldPos, QPointF newPos, bool contentSizeChanged);
   void listClick(QObject* sender);
+  // The keyboard's tap on a highlighted row.
+  void ActivateRow(ResultRow* row);
 
   // Moves the tab to the view an event leads to and shows its caption.
   void Navigate(NavigationEvent event);

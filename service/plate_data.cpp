@@ -26,3 +26,37 @@ bool ParseServiceNumber(const QString& text, double& value) {
   value = v;
   return true;
 }
+
+QString SourcePhrase(SourceIcon icon) {
+  switch (icon) {
+    case SourceIcon::Dvla:
+      return QStringLiteral("offered by the DVLA");
+    case SourceIcon::Ebay:
+      return QStringLiteral("offered on eBay");
+    case SourceIcon::Trader:
+      return QStringLiteral("offered by a trader");
+    case SourceIcon::None:
+      break;
+  }
+  return {};
+}
+
+QString PlateAccessibleText(const PlateData& plate) {
+  // The mark as written, its free characters (the underscores of a range) left out.
+  QString name = QString(plate.mark.isEmpty() ? plate.plateText : plate.mark).remove(QLatin1Char('_')).simplified();
+  QStringList parts{name};
+  if (plate.isGroup()) {
+    parts.first() += QStringLiteral(" range");
+    parts.append(QString::number(plate.groupSize) + QStringLiteral(" plates"));
+    if (!plate.lowText.isEmpty()) {
+      parts.append(plate.highText.isEmpty() || plate.highText == plate.lowText
+                       ? QStringLiteral("from ") + plate.lowText
+                       : QStringLiteral("from ") + plate.lowText + QStringLiteral(" to ") + plate.highText);
+    }
+  } else if (!plate.lowText.isEmpty()) {
+    parts.append(QStringLiteral("buy it now for ") + plate.lowText);
+  }
+  const QString source = SourcePhrase(plate.icon);
+  if (!source.isEmpty()) parts.append(source);
+  return parts.join(QStringLiteral(", "));
+}

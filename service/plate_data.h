@@ -33,3 +33,11 @@ QString FormatWholePounds(qint64 value, const QLocale& locale);
 // A number written with "." as the decimal separator, as the service writes
 // prices; false for anything else, also for infinities and NaN.
 bool ParseServiceNumber(const QString& text, double& value);
+
+// What a screen reader says for a plate row: "ROS 3, buy it now for £2,600.00,
+// offered by a trader", or for a range "RO 5E range, 24 plates, from £411.00 to
+// £547.00, offered by the DVLA".
+QString PlateAccessibleText(const PlateData& plate);
+
+// The words for where a plate is offered ("offered by the DVLA" …); empty for none.
+QString SourcePhrase(SourceIcon icon);

@@ -1,9 +1,11 @@
 #include "ui/plate_list.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <algorithm>
 
 #include "ui/plate_row.h"
 #include "ui/style.h"
@@ -19,6 +21,7 @@ PlateList::PlateList(QWidget* parent, const QString& name) : QScrollArea(parent)
   setWidget(container_);
   viewport()->setAutoFillBackground(false);
   verticalScrollBar()->setSingleStep(26);
+  setFocusPolicy(Qt::StrongFocus);
   connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
     const int old = lastValue_;
     lastValue_ = value;
@@ -39,6 +42,7 @@ void PlateList::addRow(ResultRow* row) {
 }
 
 void PlateList::clear() {
+  highlighted_ = -1;
   const QList<ResultRow*> old = rows_;
   rows_.clear();
   contentHeight_ = 0;
@@ -64,6 +68,58 @@ void PlateList::endUpdate() {
     relayout();
     setUpdatesEnabled(true);
   }
+}
+
+void PlateList::setHighlightedRow(int index) {
+  if (rows_.isEmpty()) {
+    highlighted_ = -1;
+    return;
+  }
+  index = std::clamp(index, 0, static_cast<int>(rows_.size()) - 1);
+  if (highlighted_ >= 0 && highlighted_ < rows_.size()) rows_[highlighted_]->setHighlighted(false);
+  highlighted_ = index;
+  ResultRow* row = rows_[index];
+  row->setHighlighted(true);
+  ensureWidgetVisible(row, 0, 0);
+}
+
+void PlateList::keyPressEvent(QKeyEvent* event) {
+  const int page = std::max(1, static_cast<int>(visibleHeight() / 52));
+  switch (event->key()) {
+    case Qt::Key_Down:
+      setHighlightedRow(highlighted_ + 1);
+      break;
+    case Qt::Key_Up:
+      setHighlightedRow(std::max(0, highlighted_ - 1));
+      break;
+    case Qt::Key_PageDown:
+      setHighlightedRow(highlighted_ + page);
+      break;
+    case Qt::Key_PageUp:
+      setHighlightedRow(std::max(0, highlighted_ - page));
+      break;
+    case Qt::Key_Home:
+      setHighlightedRow(0);
+      break;
+    case Qt::Key_End:
+      setHighlightedRow(static_cast<int>(rows_.size()) - 1);
+      break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+      if (highlighted_ >= 0 && highlighted_ < rows_.size()) Q_EMIT rowActivated(rows_[highlighted_]);
+      break;
+    default:
+      QScrollArea::keyPressEvent(event);
+      return;
+  }
+  event->accept();
+}
+
+void PlateList::focusInEvent(QFocusEvent* event) {
+  QScrollArea::focusInEvent(event);
+  // Arriving with the keyboard, the first row is the one to act on.
+  if (highlighted_ < 0 && !rows_.isEmpty() && event->reason() != Qt::MouseFocusReason) setHighlightedRow(0);
 }
 
 double PlateList::viewportY() const {

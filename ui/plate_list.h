@@ -25,6 +25,10 @@ class PlateList : public QScrollArea {
 
   void setAlternatingRowColors(bool on) { alternating_ = on; }
 
+  // The row the keyboard is on (-1: none); Up and Down move it, Enter activates it.
+  int highlightedRow() const { return highlighted_; }
+  void setHighlightedRow(int index);
+
   double viewportY() const;
   void setViewportY(double y);
   double contentHeight() const { return contentHeight_; }
@@ -37,10 +41,14 @@ class PlateList : public QScrollArea {
   // Old and new scroll positions; contentSizeChanged when the change came from
   // rows being added or removed.
   void viewportPositionChanged(QPointF oldPosition, QPointF newPosition, bool contentSizeChanged);
+  // Enter or Space on the highlighted row: the keyboard's tap.
+  void rowActivated(ResultRow* row);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
 
  private:
   void relayout();
@@ -50,6 +58,7 @@ class PlateList : public QScrollArea {
   int updateDepth_ = 0;
   bool contentChanging_ = false;
   bool alternating_ = false;
+  int highlighted_ = -1;
   double contentHeight_ = 0;
   int lastValue_ = 0;
   // Mouse drag scrolling

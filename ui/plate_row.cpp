@@ -1,8 +1,12 @@
 #include "ui/plate_row.h"
 
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QEvent>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QHelpEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -10,6 +14,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "service/service_text.h"
 #include "ui/colours.h"
 #include "ui/plate_list.h"
 #include "ui/source_icons.h"
@@ -78,6 +83,12 @@ void ResultRow::setRowFont(const QString& family, double size) {
 
 void ResultRow::setAlternate(bool alternate) {
   alternate_ = alternate;
+}
+
+void ResultRow::setHighlighted(bool highlighted) {
+  if (highlighted_ == highlighted) return;
+  highlighted_ = highlighted;
+  update();
 }
 
 void ResultRow::applyTemplate() {
@@ -226,6 +237,13 @@ void ResultRow::paintEvent(QPaintEvent*) {
   p.setRenderHint(QPainter::Antialiasing);
   p.setRenderHint(QPainter::TextAntialiasing);
   for (const auto& c : root_.children) paintElement(p, *c, 1.0);
+  if (highlighted_) {
+    // The row the keyboard is on: a gold ring around its card.
+    p.setOpacity(1);
+    p.setPen(QPen(Argb(colours::kAccentGold), 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(root_.rect.adjusted(2, 2, -2, -2), 7, 7);
+  }
 }
 
 void ResultRow::paintElement(QPainter& p, const RowElement& e, double opacity) {
@@ -302,6 +320,28 @@ void ResultRow::mouseReleaseEvent(QMouseEvent* event) {
   if (self && click) Q_EMIT clicked(this);
 }
 
+void ResultRow::contextMenuEvent(QContextMenuEvent* event) {
+  if (!hasTemplate()) {
+    QWidget::contextMenuEvent(event);
+    return;
+  }
+  event->accept();
+  Q_EMIT contextMenuRequested(this, event->globalPos());
+}
+
+QMenu* MakePlateRowMenu(QWidget* parent, const PlateData& plate, std::function<void()> act) {
+  auto* menu = new QMenu(parent);
+  const QString registration = TrimControl(plate.mark.isEmpty() ? plate.plateText : plate.mark);
+  QAction* copy = menu->addAction(QStringLiteral("Copy registration"));
+  QObject::connect(copy, &QAction::triggered, menu,
+                   [registration] { QGuiApplication::clipboard()->setText(registration); });
+  QAction* open = menu->addAction(plate.isGroup() ? QStringLiteral("Show plates") : QStringLiteral("Open listing"));
+  QObject::connect(open, &QAction::triggered, menu, [act = std::move(act)] {
+    if (act) act();
+  });
+  return menu;
+}
+
 bool ResultRow::event(QEvent* event) {
   if (event->type() == QEvent::ToolTip) {
     layoutIfNeeded();
@@ -371,6 +411,11 @@ void BuildResultRightHolder(ResultRow* row, const QString& lowText, const QStrin
   image->design.setWidth(29);
   image->margins = QMarginsF(4, 0, 0, 0);
   image->pixmap = icon;
+  if (!icon.isNull()) {
+    QString phrase = SourcePhrase(row->data().icon);
+    if (!phrase.isEmpty()) phrase[0] = phrase[0].toUpper();
+    image->hint = phrase;  // "Offered by the DVLA" …
+  }
 
   auto* box = holder->add(MakeRowElement(QStringLiteral("ResultPriceBox"), Kind::Layout, Align::Client));
   auto* low = box->add(MakeRowElement(QStringLiteral("ResultPriceLow"), Kind::Text, Align::Client));
@@ -431,5 +476,6 @@ ResultRow* AddPlateRow(PlateList& list, const PlateData& data, const PlateRowSty
   row->setBitmap(SourcePixmap(data.icon));
   BuildResultRightHolder(row, data.lowText, data.highText);
   if (data.mirror) AddMirrorBadge(row);
+  row->setAccessibleName(PlateAccessibleText(data));
   return row;
 }

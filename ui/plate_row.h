@@ -3,6 +3,7 @@
 #include <QPixmap>
 #include <QVariant>
 #include <QWidget>
+#include <functional>
 
 #include "service/plate_data.h"
 #include "ui/row_element.h"
@@ -35,6 +36,9 @@ class ResultRow : public QWidget {
   QString rowFontFamily() const { return rowFontFamily_; }
   double rowFontSize() const { return rowFontSize_; }
   void setAlternate(bool alternate);
+  // The row the keyboard is on in its list.
+  void setHighlighted(bool highlighted);
+  bool isHighlighted() const { return highlighted_; }
   void setSelectable(bool selectable) { selectable_ = selectable; }
   bool isSelectable() const { return selectable_; }
 
@@ -64,12 +68,15 @@ class ResultRow : public QWidget {
   void pressed(ResultRow* row, QPointF pos);
   void released(ResultRow* row, QPointF pos);
   void clicked(ResultRow* row);
+  // A right click (or the menu key) on a plate row.
+  void contextMenuRequested(ResultRow* row, QPoint globalPos);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
   bool event(QEvent* event) override;
 
  private:
@@ -85,6 +92,7 @@ class ResultRow : public QWidget {
   QString rowFontFamily_;
   double rowFontSize_ = 12;
   bool alternate_ = false;
+  bool highlighted_ = false;
   bool selectable_ = true;
   bool layoutDirty_ = true;
   bool pressInside_ = false;
@@ -122,6 +130,13 @@ class PlateList;
 // texts, source icon, price holder and, when the plate reads in a mirror, its
 // badge. The caller connects the row's press, release or click.
 ResultRow* AddPlateRow(PlateList& list, const PlateData& data, const PlateRowStyle& style);
+
+class QMenu;
+
+// The menu of a plate row: "Copy registration" (the mark as written, with its
+// space), then "Show plates" for a range or "Open listing" for a single plate,
+// which runs `act`. The caller shows it and owns it.
+QMenu* MakePlateRowMenu(QWidget* parent, const PlateData& plate, std::function<void()> act);
 
 // The family name of the plate typeface.
 inline QString PlateFamily() {

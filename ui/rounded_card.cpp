@@ -1,5 +1,6 @@
 #include "ui/rounded_card.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -30,6 +31,8 @@ void RoundedCard::setRadius(double radius) {
 void RoundedCard::setClickable(bool clickable) {
   clickable_ = clickable;
   setCursor(clickable ? Qt::PointingHandCursor : Qt::ArrowCursor);
+  // Reached with the Tab key, not taken by a mouse click: a click acts at once.
+  setFocusPolicy(clickable ? Qt::TabFocus : Qt::NoFocus);
 }
 
 void RoundedCard::paintEvent(QPaintEvent*) {
@@ -41,6 +44,33 @@ void RoundedCard::paintEvent(QPaintEvent*) {
   p.setPen(stroke_ ? QPen(Argb(stroke_), 1) : QPen(Qt::NoPen));
   p.setBrush(fill);
   p.drawRoundedRect(r, radius_, radius_);
+  if (hasFocus() && clickable_) {
+    // The keyboard's place: a gold ring just inside the edge.
+    p.setPen(QPen(Argb(colours::kAccentGold), 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), std::max(0.0, radius_ - 1),
+                      std::max(0.0, radius_ - 1));
+  }
+}
+
+void RoundedCard::keyPressEvent(QKeyEvent* event) {
+  const int key = event->key();
+  if (clickable_ && (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)) {
+    event->accept();
+    Q_EMIT clicked();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void RoundedCard::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  update();
+}
+
+void RoundedCard::focusOutEvent(QFocusEvent* event) {
+  QWidget::focusOutEvent(event);
+  update();
 }
 
 void RoundedCard::mousePressEvent(QMouseEvent* event) {
@@ -69,6 +99,7 @@ RoundedCard* MakeCardButton(QWidget* parent, const QString& cardName, const QStr
   auto* card = new RoundedCard(parent, cardName, style.fill, style.stroke, style.radius);
   card->setClickable(true);
   QLabel* text = MakeLabel(card, textName, caption, style.fontSize, style.textColour, style.bold);
+  card->setAccessibleName(caption);
   text->setAlignment(Qt::AlignCenter);
   text->setAttribute(Qt::WA_TransparentForMouseEvents);
   KeepFillingParent(text);

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPainter>
 
+#include "ui/accessibility.h"
 #include "ui/colours.h"
 #include "ui/spinner.h"
 #include "ui/style.h"
@@ -42,6 +43,7 @@ bool OverlayPanel::event(QEvent* event) {
 WaitOverlay::WaitOverlay(QWidget* window)
     : waitBox(new OverlayPanel(window)), waitWheel(new Spinner(waitBox)), Label3(nullptr) {
   waitBox->setObjectName(QStringLiteral("waitBox"));
+  waitBox->setAccessibleName(QStringLiteral("Please wait"));
   waitBox->hide();
   waitWheel->setObjectName(QStringLiteral("waitWheel"));
   waitWheel->setGeometry(181, 205, 32, 32);
@@ -58,7 +60,7 @@ void WaitOverlay::show(const QString& caption) {
   waitBox->setFocus(Qt::OtherFocusReason);
   waitWheel->show();
   waitWheel->setSpinning(true);
-  Label3->setText(caption);
+  setCaption(caption);
 }
 
 void WaitOverlay::hide(bool resetCaption) {
@@ -74,6 +76,8 @@ bool WaitOverlay::isShown() const {
 
 void WaitOverlay::setCaption(const QString& caption) {
   Label3->setText(caption);
+  // Said aloud by a screen reader while the window waits.
+  if (waitBox->isVisible()) Announce(Label3);
 }
 
 QString WaitOverlay::caption() const {

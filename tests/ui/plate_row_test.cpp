@@ -157,3 +157,32 @@ TEST(ResultRow, TheCardIsThreeHundredNinetyWideCentredWithAFlatGoldPlate) {
   EXPECT_EQ(top, QColor(0xFF, 0xD7, 0x00));
   EXPECT_EQ(bottom, QColor(0xFF, 0xD7, 0x00));
 }
+
+TEST(PlateAccessibleText, SaysPlatePriceAndSource) {
+  const auto plate = [](const char* mark, const char* text, int group, const char* low, const char* high,
+                        SourceIcon icon) {
+    PlateData d;
+    d.mark = QString::fromUtf8(mark);
+    d.plateText = QString::fromUtf8(text);
+    d.groupSize = group;
+    d.lowText = QString::fromUtf8(low);
+    d.highText = QString::fromUtf8(high);
+    d.icon = icon;
+    return d;
+  };
+  const struct {
+    PlateData plate;
+    const char* said;
+  } cases[] = {
+      {plate("ROS 3", "ROS3", 1, "£2,600.00", "", SourceIcon::Trader),
+       "ROS 3, buy it now for £2,600.00, offered by a trader"},
+      {plate("_RO 5E", "_RO 5E", 24, "£411.00", "£547.00", SourceIcon::Dvla),
+       "RO 5E range, 24 plates, from £411.00 to £547.00, offered by the DVLA"},
+      {plate("R0SE 03", "R0SE03", 0, "£253.00", "", SourceIcon::Ebay),
+       "R0SE 03, buy it now for £253.00, offered on eBay"},
+      {plate("", "AB12 CDE", 0, "£1,250", "", SourceIcon::None), "AB12 CDE, buy it now for £1,250"},
+      {plate("R0S E__", "R0S E__", 2, "£250.00", "£250.00", SourceIcon::Ebay),
+       "R0S E range, 2 plates, from £250.00, offered on eBay"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PlateAccessibleText(c.plate), QString::fromUtf8(c.said));
+}
