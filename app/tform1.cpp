@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QResizeEvent>
 #include <QShortcut>
+#include <QTimer>
 
 #include "dictionary/dictionary_page.h"
 #include "search/search_form.h"
@@ -18,6 +19,7 @@ namespace {
 constexpr int kDesignWidth = 394;
 constexpr int kDesignHeight = 566;
 constexpr int kMinimumWidth = 333;
+constexpr int kStartWithoutFrameMs = 500;
 }  // namespace
 
 TForm1::TForm1(TPlatform platform, QWidget* parent)
@@ -90,7 +92,20 @@ void TForm1::InstallKeyboardShortcuts() {
 
 void TForm1::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  if (!FStarted) QMetaObject::invokeMethod(this, &TForm1::FormShow, Qt::QueuedConnection);
+  // The start-up load waits for the first frame (see paintEvent); should the
+  // window never be painted, it starts anyway.
+  if (!FStarted) QTimer::singleShot(kStartWithoutFrameMs, this, &TForm1::FormShow);
+}
+
+void TForm1::paintEvent(QPaintEvent* event) {
+  QWidget::paintEvent(event);
+  // The window is on screen: a moment later the probe and the blocking loads,
+  // and with them the HTTP and TLS libraries, which the first frame does not
+  // need. The moment lets the first frames reach the screen undisturbed.
+  if (!FStarted && !FStartQueued) {
+    FStartQueued = true;
+    QTimer::singleShot(FPlatform.startDelayMs, this, &TForm1::FormShow);
+  }
 }
 
 void TForm1::resizeEvent(QResizeEvent* event) {

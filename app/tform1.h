@@ -46,6 +46,7 @@ class TForm1 : public QWidget, public PageHost {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
@@ -60,5 +61,6 @@ class TForm1 : public QWidget, public PageHost {
   TradingPage* FTradingPage = nullptr;
   WaitOverlay FWaitOverlay;
   bool FStarted = false;
+  bool FStartQueued = false;
   bool FStartupLoading = false;
 };

@@ -8,15 +8,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <curl/curl.h>
 
+#include "service/curl_library.h"
 #include "ui/platform.h"
 #include "app/tform1.h"
 #include "ui/theme.h"
 #include "demo_service/demo_server.h"
 
 int main(int argc, char* argv[]) {
-  curl_global_init(CURL_GLOBAL_DEFAULT);
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("tarnwick-demo"));
   ApplyDarkTheme(app);
@@ -42,6 +41,6 @@ int main(int argc, char* argv[]) {
     QThreadPool::globalInstance()->clear();
     QThreadPool::globalInstance()->waitForDone(2000);
   }
-  curl_global_cleanup();
+  ShutdownCurl();
   return rc;
 }

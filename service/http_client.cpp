@@ -1,9 +1,9 @@
 #include "service/http_client.h"
 
-#include <curl/curl.h>
 
 #include <memory>
 
+#include "service/curl_library.h"
 #include "service/service_text.h"
 
 namespace {
@@ -27,10 +27,10 @@ size_t appendBody(char* data, size_t size, size_t count, void* user) {
 }
 
 struct CurlDeleter {
-  void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+  void operator()(CURL* handle) const { Curl()->easy_cleanup(handle); }
 };
 struct SlistDeleter {
-  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+  void operator()(curl_slist* list) const { Curl()->slist_free_all(list); }
 };
 
 }  // namespace
@@ -81,28 +81,30 @@ HttpResponse HttpClient::perform(Method method, const QString& url, const QByteA
   const QByteArray urlBytes = url.toUtf8();
   BodySink sink{&response.body};
   std::unique_ptr<curl_slist, SlistDeleter> headers;
-  std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+  const CurlLibrary* lib = Curl();
+  if (!lib) throw HttpTransportError(QStringLiteral("The HTTP library (libcurl) could not be loaded"));
+  std::unique_ptr<CURL, CurlDeleter> curl(lib->easy_init());
   if (!curl) throw HttpTransportError(QStringLiteral("Unable to create an HTTP session"));
   CURL* h = curl.get();
-  curl_easy_setopt(h, CURLOPT_URL, urlBytes.constData());
-  curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
-  curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeouts_.connectMs));
+  lib->easy_setopt(h, CURLOPT_URL, urlBytes.constData());
+  lib->easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
+  lib->easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+  lib->easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+  lib->easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+  lib->easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+  lib->easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeouts_.connectMs));
   // The response time-out bounds the whole exchange; it is never shorter than the
   // connection time-out, so an unanswered request fails within it.
-  curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(timeouts_.responseMs));
-  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &appendBody);
-  curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
+  lib->easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(timeouts_.responseMs));
+  lib->easy_setopt(h, CURLOPT_WRITEFUNCTION, &appendBody);
+  lib->easy_setopt(h, CURLOPT_WRITEDATA, &sink);
   // A reply that announces a larger body is refused before it is read.
-  curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxReplyBytes));
-  curl_easy_setopt(h, CURLOPT_USERAGENT, "Tarnwick/0.1");
+  lib->easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxReplyBytes));
+  lib->easy_setopt(h, CURLOPT_USERAGENT, "Tarnwick/0.1");
 
-  auto addHeader = [&headers](const QString& line) {
+  auto addHeader = [&headers, lib](const QString& line) {
     const QByteArray bytes = line.toUtf8();
-    headers.reset(curl_slist_append(headers.release(), bytes.constData()));
+    headers.reset(lib->slist_append(headers.release(), bytes.constData()));
   };
   if (!headerName_.isEmpty()) addHeader(headerName_ + QStringLiteral(": ") + headerValue_);
   // No "Expect: 100-continue" round trip on larger bodies.
@@ -110,21 +112,21 @@ HttpResponse HttpClient::perform(Method method, const QString& url, const QByteA
 
   switch (method) {
     case Method::Get:
-      curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
+      lib->easy_setopt(h, CURLOPT_HTTPGET, 1L);
       break;
     case Method::Head:
-      curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
+      lib->easy_setopt(h, CURLOPT_NOBODY, 1L);
       break;
     case Method::Post:
-      curl_easy_setopt(h, CURLOPT_POST, 1L);
-      curl_easy_setopt(h, CURLOPT_POSTFIELDS, body->constData());
-      curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body->size()));
+      lib->easy_setopt(h, CURLOPT_POST, 1L);
+      lib->easy_setopt(h, CURLOPT_POSTFIELDS, body->constData());
+      lib->easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body->size()));
       if (!contentType.isEmpty()) addHeader(QStringLiteral("Content-Type: ") + contentType);
       break;
   }
-  curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
+  lib->easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
 
-  const CURLcode rc = curl_easy_perform(h);
+  const CURLcode rc = lib->easy_perform(h);
   if (sink.tooLarge || rc == CURLE_FILESIZE_EXCEEDED) {
     response.body.clear();
     throw ServiceError(QStringLiteral("The server's reply was too large."), FailureKind::TooLarge,
@@ -132,11 +134,11 @@ HttpResponse HttpClient::perform(Method method, const QString& url, const QByteA
   }
   if (rc != CURLE_OK) {
     QString message = QString::fromUtf8(errorBuffer).trimmed();
-    if (message.isEmpty()) message = QString::fromUtf8(curl_easy_strerror(rc));
+    if (message.isEmpty()) message = QString::fromUtf8(lib->easy_strerror(rc));
     if (rc == CURLE_OPERATION_TIMEDOUT) throw HttpTimeoutError(message);
     throw HttpTransportError(message);
   }
-  curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &response.status);
+  lib->easy_getinfo(h, CURLINFO_RESPONSE_CODE, &response.status);
   return response;
 }
 

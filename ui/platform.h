@@ -25,6 +25,8 @@ struct TPlatform {
   // Every request time-out is multiplied by this; 1 in the product. Tests shrink
   // it so that a time-out can be seen in milliseconds rather than a minute.
   double timeoutScale = 1.0;
+  // How long after the first frame the start-up load begins; tests use 0.
+  int startDelayMs = 150;
 
   endpoints::Timeouts scaled(endpoints::Timeouts t) const {
     return {static_cast<int>(t.connectMs * timeoutScale), static_cast<int>(t.responseMs * timeoutScale)};

@@ -1,7 +1,6 @@
 // Renders the main views of the window to PNG files, against the demo service,
 // so that the look can be checked without a display:
 //   tarnwick_screens OUTDIR
-#include <curl/curl.h>
 
 #include <QApplication>
 #include <QDir>
@@ -32,7 +31,6 @@ void save(QWidget* w, const QString& dir, const char* name) {
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  curl_global_init(CURL_GLOBAL_DEFAULT);
   QApplication app(argc, argv);
   ApplyDarkTheme(app);
   const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");

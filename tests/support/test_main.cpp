@@ -1,10 +1,10 @@
-#include <curl/curl.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QLocale>
 #include <QTemporaryDir>
 
+#include "service/curl_library.h"
 #include "ui/theme.h"
 
 int main(int argc, char** argv) {
@@ -13,12 +13,11 @@ int main(int argc, char** argv) {
   QTemporaryDir runtime;
   QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
-  curl_global_init(CURL_GLOBAL_DEFAULT);
   QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
   QApplication app(argc, argv);
   ApplyDarkTheme(app);
   ::testing::InitGoogleTest(&argc, argv);
   const int rc = RUN_ALL_TESTS();
-  curl_global_cleanup();
+  ShutdownCurl();
   return rc;
 }

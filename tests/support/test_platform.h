@@ -48,6 +48,7 @@ struct TestPlatform {
     };
     p.now = [this] { return clock; };
     p.timeoutScale = timeoutScale;
+    p.startDelayMs = 0;
     return p;
   }
 };

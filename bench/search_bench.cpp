@@ -1,0 +1,62 @@
+// Speed of the hot paths of a search reply:
+//   a) parsing and filtering a reply of 100 entries;
+//   b) building and laying out 100 result rows in the result list, painted once.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QLocale>
+
+#include "app/tform1.h"
+#include "bench/bench_support.h"
+#include "search/search_page.h"
+#include "search/search_results.h"
+#include "ui/plate_list.h"
+#include "ui/platform.h"
+
+namespace {
+
+QByteArray hundredEntries() {
+  QByteArray doc = "<?xml version=\"1.0\"?>\n<results>\n<q w=\"ROSE\"/>\n<n c=\"100\"/>\n";
+  const char* sources[] = {"d", "e", "t"};
+  for (int i = 0; i < 100; ++i) {
+    const bool group = i % 4 == 0;
+    doc += "<p a=\"-1\" s=\"" + QByteArray::number(1 + i % 2) + "\" n=\"" + QByteArray::number(group ? 12 : 1) +
+           "\" l=\"" + QByteArray::number(250 + i * 7) + ".50\" h=\"" + QByteArray::number(900 + i * 9) + "\" e=\"" +
+           sources[i % 3] + "\" c=\"R0S " + QByteArray::number(i) + (group ? "__" : "") + "\" m=\"R0S " +
+           QByteArray::number(i) + (group ? "__" : "") + "\" d=\"https://example.com/" + QByteArray::number(i) + "\"" +
+           (i % 10 == 0 ? " v=\"1\"" : "") + "/>\n";
+  }
+  return doc + "</results>\n";
+}
+
+const SearchRequest kSent{QStringLiteral("ROSE"), 999999, 20, 0};
+
+void BM_ParseAndFilter100(benchmark::State& state) {
+  const QByteArray body = hundredEntries();
+  const QLocale locale(QLocale::English, QLocale::UnitedKingdom);
+  for (auto _ : state) {
+    SearchResultData data = ParseSearchResults(body, kSent, locale);
+    benchmark::DoNotOptimize(data);
+  }
+}
+BENCHMARK(BM_ParseAndFilter100)->Unit(benchmark::kMicrosecond);
+
+void BM_Build100Rows(benchmark::State& state) {
+  TForm1 form(BenchPlatform());
+  form.show();
+  QCoreApplication::processEvents();
+  const QByteArray body = hundredEntries();
+  for (auto _ : state) {
+    state.PauseTiming();
+    form.searchPage()->ListBox1->clear();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+    form.searchPage()->ShowSearchResults(body, kSent);
+    form.repaint();  // lay out and paint the visible rows once
+  }
+  state.counters["rows"] = form.searchPage()->ListBox1->count();
+}
+BENCHMARK(BM_Build100Rows)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+}  // namespace

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <curl/curl.h>
+
+// libcurl, loaded the first time a request needs it rather than when the program
+// starts: the library and the TLS, Kerberos and LDAP libraries it pulls in cost
+// the first frame several milliseconds and megabytes, and the window is on
+// screen before the first request is made. The functions are libcurl's own.
+struct CurlLibrary {
+  CURL* (*easy_init)();
+  CURLcode (*easy_setopt)(CURL*, CURLoption, ...);
+  CURLcode (*easy_perform)(CURL*);
+  CURLcode (*easy_getinfo)(CURL*, CURLINFO, ...);
+  void (*easy_cleanup)(CURL*);
+  const char* (*easy_strerror)(CURLcode);
+  curl_slist* (*slist_append)(curl_slist*, const char*);
+  void (*slist_free_all)(curl_slist*);
+  CURLcode (*global_init)(long);
+  void (*global_cleanup)();
+};
+
+// The loaded and initialised library, or null when it cannot be loaded. The first
+// call loads it (once, whichever thread calls).
+const CurlLibrary* Curl();
+
+// Releases libcurl's global state if it was ever loaded; call once on the way out,
+// when no request runs any more.
+void ShutdownCurl();
