@@ -58,16 +58,14 @@ void PlateList::clear() {
   contentChanging_ = false;
 }
 
-void PlateList::beginUpdate() {
-  if (updateDepth_++ == 0) setUpdatesEnabled(false);
-}
+// Painting needs no suspending: it waits for the event loop, which does not run
+// while rows are added. (Toggling the list's updates would visit every row, so
+// appending to a long list would grow slower with its length.)
+void PlateList::beginUpdate() { ++updateDepth_; }
 
 void PlateList::endUpdate() {
   if (updateDepth_ == 0) return;
-  if (--updateDepth_ == 0) {
-    relayout();
-    setUpdatesEnabled(true);
-  }
+  if (--updateDepth_ == 0) relayout();
 }
 
 void PlateList::setHighlightedRow(int index) {

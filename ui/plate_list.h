@@ -8,8 +8,8 @@
 class ResultRow;
 
 // A vertical list of rows, scrolled by the wheel or by dragging with the mouse,
-// without scroll bars. Rows are stacked by their own heights; while updates are
-// suspended, adding rows lays nothing out until the end.
+// without scroll bars. Rows are stacked by their own heights; between beginUpdate
+// and endUpdate, adding rows lays nothing out until the end.
 class PlateList : public QScrollArea {
   Q_OBJECT
  public:
