@@ -157,9 +157,10 @@ TEST_F(TradingWindowTest, VerificationSavesTheTokenOwnerOnlyAndLoadsThePlates) {
   EXPECT_EQ(fake.requests(kAccount)[0].body, "action=verify_code&email=ann%40example.com&code=123456");
   EXPECT_TRUE(Trading().traderVerified());
   EXPECT_EQ(Trading().traderToken(), QStringLiteral("tok-secret"));
-  const TraderSettings saved{QStringLiteral("tok-secret"), QStringLiteral("Ann Lee"), QStringLiteral("ann@example.com"),
-                             QString()};
-  EXPECT_EQ(SavedSettings(), saved);
+  // All four keys, the contact fields trimmed.
+  QFile file(SettingsPath());
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), QByteArray("[Trader]\nToken=tok-secret\nName=Ann Lee\nEmail=ann@example.com\nPhone=\n"));
   EXPECT_EQ(QFileInfo(SettingsPath()).permissions() &
                 (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther),
             QFileDevice::Permissions());
