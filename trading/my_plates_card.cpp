@@ -4,8 +4,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QRegion>
-#include <functional>
-#include <utility>
 
 #include "service/background.h"
 #include "trading/trader_account.h"
@@ -25,21 +23,6 @@ namespace {
 constexpr int kBottomInset = 8;
 constexpr int kLeastShown = 16;
 
-// Calls `update` whenever the card changes its size.
-class CardResizeWatcher : public QObject {
- public:
-  CardResizeWatcher(QWidget* card, std::function<void()> update) : QObject(card), update_(std::move(update)) {
-    card->installEventFilter(this);
-  }
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Resize) update_();
-    return false;
-  }
-
- private:
-  std::function<void()> update_;
-};
-
 }  // namespace
 
 MyPlatesCard::MyPlatesCard(QWidget* parent, PageHost& host, const TraderAccount& account,
@@ -57,7 +40,13 @@ MyPlatesCard::MyPlatesCard(QWidget* parent, PageHost& host, const TraderAccount&
   TradingMyPlatesStatus->setGeometry(200, 12, 100, 18);
   TradingMyPlatesStatus->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   TradingMyPlatesStatus->setAttribute(Qt::WA_TransparentForMouseEvents);
-  new CardResizeWatcher(TradingMyPlatesCard, [this] { placeRows(); });
+  TradingMyPlatesCard->installEventFilter(this);
+}
+
+bool MyPlatesCard::eventFilter(QObject* watched, QEvent* event) {
+  // Rows follow the card's width, and its height cuts them.
+  if (watched == TradingMyPlatesCard && event->type() == QEvent::Resize) placeRows();
+  return QObject::eventFilter(watched, event);
 }
 
 void MyPlatesCard::LoadMyTraderPlates() {

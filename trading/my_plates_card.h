@@ -49,6 +49,9 @@ class MyPlatesCard : public QObject {
   // The service confirmed a deletion with `confirmation`.
   void plateDeleted(qint32 id, const QString& confirmation);
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void ShowPlateList(const QString& reply);
   void DeleteConfirmed(qint32 id, const QString& token);

@@ -16,6 +16,7 @@
 #include "tests/support/fake_service.h"
 #include "tests/support/form_access.h"
 #include "tests/support/test_platform.h"
+#include "trading/account_panel.h"
 #include "trading/my_plates_card.h"
 #include "trading/sell_form.h"
 #include "trading/trading_page.h"
@@ -121,6 +122,15 @@ void saveTradingViews(const QString& out) {
     WaitFor([&] { return form.started() && !form.startupLoading(); });
     form.switchToTab(MainTab::Trading);
     save(&form, out, "trading-unverified.png");
+    // The wait overlay while the code is being e-mailed.
+    fake.script("trader_account.php", {200, "OK|sent", 300});
+    AccountPanel& account = form.tradingPage()->account();
+    account.TradingNameEdit->setText(QStringLiteral("Ann Lee"));
+    account.TradingEmailEdit->setText(QStringLiteral("ann@example.com"));
+    account.TradingSendCodeClick();
+    save(&form, out, "trading-sending.png");
+    WaitFor([&] { return !Overlay(form).waitBox->isVisible(); });
+    save(&form, out, "trading-code-sent.png");
   }
   TestPlatform platform;
   QFile settings(QDir(platform.docs.path()).filePath(QStringLiteral("tarnwick_trader.ini")));
