@@ -19,8 +19,8 @@ QString UrlEncode(const QString& text) {
     const auto b = static_cast<unsigned char>(ch);
     if (b == 0x20) {
       out += QLatin1Char('+');
-    } else if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') ||
-               b == '-' || b == '.' || b == '_' || b == '~') {
+    } else if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || b == '-' || b == '.' ||
+               b == '_' || b == '~') {
       out += QLatin1Char(static_cast<char>(b));
     } else {
       out += QLatin1Char('%');
@@ -44,17 +44,49 @@ QString BytesToText(const QByteArray& bytes) {
   return TrimControl(QString::fromUtf8(bytes));
 }
 
+namespace {
+
+// Undoes &amp; &quot; &lt; &gt; in one pass: the text an entity stands for is
+// never read again, so "&amp;lt;" is "&lt;". Any other "&" is kept as it is.
+QString unescapeAttribute(const QString& value) {
+  static const struct {
+    QLatin1StringView entity;
+    QChar character;
+  } kEntities[] = {{QLatin1StringView("&amp;"), QLatin1Char('&')},
+                   {QLatin1StringView("&quot;"), QLatin1Char('"')},
+                   {QLatin1StringView("&lt;"), QLatin1Char('<')},
+                   {QLatin1StringView("&gt;"), QLatin1Char('>')}};
+  QString out;
+  out.reserve(value.size());
+  qsizetype i = 0;
+  while (i < value.size()) {
+    bool replaced = false;
+    if (value.at(i) == QLatin1Char('&')) {
+      for (const auto& e : kEntities) {
+        if (QStringView(value).mid(i).startsWith(e.entity)) {
+          out += e.character;
+          i += e.entity.size();
+          replaced = true;
+          break;
+        }
+      }
+    }
+    if (!replaced) out += value.at(i++);
+  }
+  return out;
+}
+
+}  // namespace
+
 QString ExtractAttribute(const QString& fragment, const QString& name) {
   const QString needle = name + QStringLiteral("=\"");
-  const qsizetype at = fragment.indexOf(needle);
+  // The name must stand as a whole attribute name: at the start of the fragment
+  // or after white space, so that "dealerid" is never taken for "id".
+  qsizetype at = fragment.indexOf(needle);
+  while (at > 0 && !fragment.at(at - 1).isSpace()) at = fragment.indexOf(needle, at + 1);
   if (at < 0) return {};
   const qsizetype from = at + needle.size();
   const qsizetype close = fragment.indexOf(QLatin1Char('"'), from);
   if (close < 0) return {};
-  QString value = fragment.mid(from, close - from);
-  value.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
-  value.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
-  value.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
-  value.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
-  return value;
+  return unescapeAttribute(fragment.mid(from, close - from));
 }

@@ -18,6 +18,7 @@ QString TrimControl(const QString& text);
 // Reply body -> text: UTF-8 decoded, then trimmed of control characters and blanks.
 QString BytesToText(const QByteArray& bytes);
 
-// Value of the first name="..." attribute in a fragment of markup, with the four
-// entities &amp; &quot; &lt; &gt; undone in that order; empty when absent.
+// Value of the first name="..." attribute in a fragment of markup, the name
+// matched as a whole attribute name (at the start or after white space), with
+// the four entities &amp; &quot; &lt; &gt; undone in one pass; empty when absent.
 QString ExtractAttribute(const QString& fragment, const QString& name);

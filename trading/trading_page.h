@@ -3,23 +3,58 @@
 #include <QString>
 #include <QWidget>
 
-class PageHost;
+#include "trading/trader_account.h"
+#include "trading/trader_replies.h"
+#include "trading/trading_sections.h"
 
-// The Trading tab: the trader account, the trader's plates and the sell form.
+class AccountPanel;
+class MyPlatesCard;
+class PageHost;
+class SellForm;
+class TradingScrollArea;
+
+// The Trading tab: the account card, the "My plates" card and the sell section
+// in one scroll area, in one column or, from 820 wide, two. The page holds the
+// account and the sections' state and carries what one part asks of another.
 class TradingPage : public QWidget {
   Q_OBJECT
  public:
   explicit TradingPage(PageHost& host);
 
-  bool traderVerified() const { return FTraderVerified; }
-  const QString& traderToken() const { return FTraderToken; }
+  bool traderVerified() const { return FAccount.FTraderVerified; }
+  const QString& traderToken() const { return FAccount.FTraderToken; }
   void LoadMyTraderPlates();
+
+  void ToggleMyPlatesSection();
+  void ToggleSellSection();
+  // Applies the two section flags to the titles, the plate rows and the sell fields.
+  void UpdateTradingSections();
+  const TradingSections& sections() const { return FSections; }
 
   // The Trading step of the layout pass.
   void ApplyLayout();
 
+  AccountPanel& account() const { return *FAccountPanel; }
+  MyPlatesCard& myPlates() const { return *FMyPlates; }
+  SellForm& sellForm() const { return *FSellForm; }
+  TradingScrollArea* TradingScroll;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
+  void ShowAccountState(bool verified);
+  void TraderVerified();
+  void TraderSignedOut();
+  void EditTraderPlate(const TraderPlate& plate);
+  void TraderPlateDeleted(qint32 id, const QString& confirmation);
+  void RunLayoutPass();
+
   PageHost& host_;
-  bool FTraderVerified = false;
-  QString FTraderToken;
+  TraderAccount FAccount;
+  TradingSections FSections;
+  AccountPanel* FAccountPanel;
+  MyPlatesCard* FMyPlates;
+  SellForm* FSellForm;
+  bool building_ = true;
 };

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QLocale>
 #include <QTemporaryDir>
@@ -13,8 +14,14 @@
 #include "app/tform1.h"
 #include "demo_service/demo_server.h"
 #include "dictionary/dictionary_page.h"
+#include "tests/support/fake_service.h"
 #include "tests/support/form_access.h"
 #include "tests/support/test_platform.h"
+#include "trading/account_panel.h"
+#include "trading/my_plates_card.h"
+#include "trading/sell_form.h"
+#include "trading/trading_page.h"
+#include "trading/trading_widgets.h"
 #include "ui/plate_list.h"
 #include "ui/plate_row.h"
 #include "ui/rounded_card.h"
@@ -26,6 +33,9 @@ void save(QWidget* w, const QString& dir, const char* name) {
   QCoreApplication::processEvents();
   w->grab().save(QDir(dir).filePath(QLatin1String(name)));
 }
+
+// The Trading tab's views, rendered at the end (below).
+void saveTradingViews(const QString& out);
 
 }  // namespace
 
@@ -107,5 +117,73 @@ int main(int argc, char** argv) {
   form.resize(1000, 700);
   save(&form, out, "dictionary-wide.png");
   form.resize(394, 566);
+
+  saveTradingViews(out);
   return 0;
 }
+
+namespace {
+
+// ---- Trading tab ----------------------------------------------------------
+// Against a fake service: an unverified trader, then a verified one with three
+// listed plates, narrow and wide, and the sell form taking a plate in.
+void saveTradingViews(const QString& out) {
+  FakeService fake;
+  fake.script("age_data.php", {200,
+                               "<ages current_index=\"-1\" list_item_index=\"0\"><age label=\"Any age\" "
+                               "code=\"-1\"/></ages>"});
+  fake.script("trader_manage.php",
+              {200,
+               "<plates>"
+               "<plate id=\"1\" vrm=\"R0 SE\" price=\"2,500\" keyword=\"ROSE\" url=\"\" status=\"Live\"/>"
+               "<plate id=\"2\" vrm=\"KIM 1\" price=\"999.99\" keyword=\"KIM\" url=\"\" "
+               "status=\"Pending review\"/>"
+               "<plate id=\"3\" vrm=\"D4 VE\" price=\"1,750\" keyword=\"DAVE\" url=\"https://example.com/d4ve\" "
+               "status=\"Live - 12 views this week\"/>"
+               "</plates>"});
+  {
+    TestPlatform platform;
+    TForm1 form(platform.make(fake.baseUrl()));
+    form.show();
+    WaitFor([&] { return form.started() && !form.startupLoading(); });
+    form.switchToTab(MainTab::Trading);
+    save(&form, out, "trading-unverified.png");
+    // The wait overlay while the code is being e-mailed.
+    fake.script("trader_account.php", {200, "OK|sent", 300});
+    AccountPanel& account = form.tradingPage()->account();
+    account.TradingNameEdit->setText(QStringLiteral("Ann Lee"));
+    account.TradingEmailEdit->setText(QStringLiteral("ann@example.com"));
+    account.TradingSendCodeClick();
+    save(&form, out, "trading-sending.png");
+    WaitFor([&] { return !Overlay(form).waitBox->isVisible(); });
+    save(&form, out, "trading-code-sent.png");
+  }
+  TestPlatform platform;
+  QFile settings(QDir(platform.docs.path()).filePath(QStringLiteral("tarnwick_trader.ini")));
+  if (settings.open(QIODevice::WriteOnly)) {
+    settings.write("[Trader]\nToken=screens\nName=Ann Lee\nEmail=ann@example.com\nPhone=07700 900123\n");
+    settings.close();
+  }
+  TForm1 form(platform.make(fake.baseUrl()));
+  form.show();
+  WaitFor([&] { return form.started() && !form.startupLoading(); });
+  TradingPage& trading = *form.tradingPage();
+  const auto loaded = [&] {
+    return WaitFor(
+        [&] { return trading.myPlates().TradingMyPlatesStatus->text() != QStringLiteral("Loading your plates..."); });
+  };
+  loaded();
+  form.switchToTab(MainTab::Trading);
+  loaded();
+  save(&form, out, "trading-verified.png");
+  // "Edit" in one column brings the sell form into view.
+  trading.myPlates().TradingEditPlateClick(trading.myPlates().plateRows()[0]->editButton());
+  save(&form, out, "trading-edit.png");
+  form.resize(1000, 700);
+  save(&form, out, "trading-wide-edit.png");
+  trading.ToggleMyPlatesSection();
+  loaded();
+  save(&form, out, "trading-wide.png");
+}
+
+}  // namespace

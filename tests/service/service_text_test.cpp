@@ -7,14 +7,10 @@ TEST(UrlEncode, EncodesBytesAsTheServiceExpects) {
     QString in;
     QString out;
   } cases[] = {
-      {QStringLiteral("a b"), QStringLiteral("a+b")},
-      {QStringLiteral("A-Z_0.9~"), QStringLiteral("A-Z_0.9~")},
-      {QStringLiteral("*"), QStringLiteral("%2A")},
-      {QStringLiteral("&"), QStringLiteral("%26")},
-      {QStringLiteral("+"), QStringLiteral("%2B")},
-      {QStringLiteral("£"), QStringLiteral("%C2%A3")},
-      {QStringLiteral("\n/"), QStringLiteral("%0A%2F")},
-      {QString(), QString()},
+      {QStringLiteral("a b"), QStringLiteral("a+b")},    {QStringLiteral("A-Z_0.9~"), QStringLiteral("A-Z_0.9~")},
+      {QStringLiteral("*"), QStringLiteral("%2A")},      {QStringLiteral("&"), QStringLiteral("%26")},
+      {QStringLiteral("+"), QStringLiteral("%2B")},      {QStringLiteral("£"), QStringLiteral("%C2%A3")},
+      {QStringLiteral("\n/"), QStringLiteral("%0A%2F")}, {QString(), QString()},
   };
   for (const auto& c : cases) EXPECT_EQ(UrlEncode(c.in), c.out) << c.in.toStdString();
 }
@@ -33,14 +29,54 @@ TEST(ExtractAttribute, FindsTheFirstDoubleQuotedValueAndUnescapesIt) {
   const QString fragment = QStringLiteral("<plate id=\"7\" name=\"A &amp; B\" x=\"&amp;lt;\" />");
   EXPECT_EQ(ExtractAttribute(fragment, QStringLiteral("name")), QStringLiteral("A & B"));
   EXPECT_EQ(ExtractAttribute(fragment, QStringLiteral("id")), QStringLiteral("7"));
-  EXPECT_EQ(ExtractAttribute(fragment, QStringLiteral("x")), QStringLiteral("<"));
   EXPECT_EQ(ExtractAttribute(fragment, QStringLiteral("absent")), QString());
-  // A longer name ending in the wanted one matches when it comes first.
-  EXPECT_EQ(ExtractAttribute(QStringLiteral("<p userid=\"5\" id=\"7\"/>"), QStringLiteral("id")),
-            QStringLiteral("5"));
   EXPECT_EQ(ExtractAttribute(QStringLiteral("<p id='7'/>"), QStringLiteral("id")), QString());
   EXPECT_EQ(ExtractAttribute(QStringLiteral("<p id=\"7"), QStringLiteral("id")), QString());
-  EXPECT_EQ(ExtractAttribute(QStringLiteral("q=\"&quot;&gt;\""), QStringLiteral("q")), QStringLiteral("\">"));
+  EXPECT_EQ(ExtractAttribute(QStringLiteral("<p a=\"1\" a=\"2\"/>"), QStringLiteral("a")), QStringLiteral("1"));
+  EXPECT_EQ(ExtractAttribute(QStringLiteral("<p id=\"\"/>"), QStringLiteral("id")), QString());
+}
+
+// A name matches only as a whole attribute name: at the start of the fragment or
+// after white space. Otherwise every plate of a dealer would carry the dealer's id.
+TEST(ExtractAttribute, MatchesWholeAttributeNamesOnly) {
+  const struct {
+    QString fragment;
+    QString name;
+    QString value;
+  } cases[] = {
+      {QStringLiteral("<plate dealerid=\"5\" id=\"7\"/>"), QStringLiteral("id"), QStringLiteral("7")},
+      {QStringLiteral("<p userid=\"5\" id=\"7\"/>"), QStringLiteral("id"), QStringLiteral("7")},
+      {QStringLiteral("<p userid=\"5\"/>"), QStringLiteral("id"), QString()},
+      {QStringLiteral("id=\"3\" x=\"1\""), QStringLiteral("id"), QStringLiteral("3")},
+      {QStringLiteral("<plate\nid=\"4\"/>"), QStringLiteral("id"), QStringLiteral("4")},
+      {QStringLiteral("<plate\tvrm=\"AB12 CDE\"/>"), QStringLiteral("vrm"), QStringLiteral("AB12 CDE")},
+      {QStringLiteral("<p data-id=\"9\" id=\"8\"/>"), QStringLiteral("id"), QStringLiteral("8")},
+      {QStringLiteral("<p x=\"id=&quot;1&quot;\" id=\"2\"/>"), QStringLiteral("id"), QStringLiteral("2")},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ExtractAttribute(c.fragment, c.name), c.value) << c.fragment.toStdString();
+}
+
+// Each entity is undone once, in one pass over the value: a stored "&amp;lt;"
+// is the text "&lt;", not "<".
+TEST(ExtractAttribute, UnescapesEachEntityOnce) {
+  const struct {
+    QString stored;
+    QString value;
+  } cases[] = {
+      {QStringLiteral("A &amp; B"), QStringLiteral("A & B")},
+      {QStringLiteral("&amp;lt;"), QStringLiteral("&lt;")},
+      {QStringLiteral("&amp;amp;"), QStringLiteral("&amp;")},
+      {QStringLiteral("&amp;quot;&amp;gt;"), QStringLiteral("&quot;&gt;")},
+      {QStringLiteral("&quot;&gt;&lt;"), QStringLiteral("\"><")},
+      {QStringLiteral("&apos;&#65;&"), QStringLiteral("&apos;&#65;&")},
+      {QStringLiteral("a&amp"), QStringLiteral("a&amp")},
+      {QStringLiteral("&&amp;"), QStringLiteral("&&")},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ExtractAttribute(QStringLiteral("<p v=\"") + c.stored + QStringLiteral("\"/>"), QStringLiteral("v")),
+              c.value)
+        << c.stored.toStdString();
+  }
 }
 
 TEST(BaseUrl, IsAnHttpsOriginEndingInSlash) {

@@ -1,0 +1,277 @@
+#include <QScrollBar>
+
+#include "tests/trading/trading_fixture.h"
+
+TEST_F(TradingWindowTest, PlateRowsStandOnTheCardOneUnderAnother) {
+  StartVerified();
+  const auto lists = fake.requests(kManage);
+  ASSERT_EQ(lists.size(), 2u);  // at creation and on selecting the tab
+  for (const auto& r : lists) {
+    EXPECT_EQ(Texts(r.fields), (QStringList{QStringLiteral("action=list"), QStringLiteral("token=tok-1")}));
+  }
+  EXPECT_EQ(MyPlates().TradingMyPlatesStatus->text(), QStringLiteral("2 plate(s)"));
+  const QList<TraderPlateRow*> rows = MyPlates().plateRows();
+  ASSERT_EQ(rows.size(), 2);
+  QWidget* card = MyPlates().TradingMyPlatesCard;
+  EXPECT_EQ(rows[0]->geometry(), QRect(14, 40, card->width() - 28, 58));
+  EXPECT_EQ(rows[1]->geometry(), QRect(14, 100, card->width() - 28, 58));
+  EXPECT_EQ(rows[0]->titleLine()->text(), QStringLiteral("R0 SE    £2500"));
+  EXPECT_EQ(rows[0]->statusLine()->text(), QStringLiteral("Live"));
+  EXPECT_EQ(rows[1]->titleLine()->text(), QStringLiteral("KIM 1    £999.99"));
+  EXPECT_EQ(rows[1]->plate().keyword, QStringLiteral("K\tIM"));
+  EXPECT_TRUE(rows[0]->isVisible());
+  EXPECT_EQ(rows[0]->editButton()->geometry(), QRect(rows[0]->width() - 138, 14, 58, 30));
+  EXPECT_EQ(rows[0]->deleteButton()->geometry(), QRect(rows[0]->width() - 72, 14, 64, 30));
+
+  // Rows follow the card's width.
+  form->resize(600, 700);
+  Pump(20);
+  EXPECT_EQ(rows[1]->width(), card->width() - 28);
+  EXPECT_EQ(rows[1]->deleteButton()->x(), rows[1]->width() - 72);
+}
+
+TEST_F(TradingWindowTest, PlateListRepliesThatAreNotAListLeaveTheRows) {
+  StartVerified();
+  const QList<TraderPlateRow*> before = MyPlates().plateRows();
+  const struct {
+    const char* what;
+    FakeService::Reply reply;
+    QString status;
+    QString message;
+  } cases[] = {
+      {"refused", {200, "ERROR|  Service busy \r\n"}, QStringLiteral("Service busy"), QString()},
+      {"not a document", {200, "plates: none"}, QStringLiteral("Unexpected server response."), QString()},
+      {"empty", {200, ""}, QStringLiteral("Unexpected server response."), QString()},
+      {"bad status",
+       {503, "<plates/>"},
+       QStringLiteral("Unable to load plates."),
+       QStringLiteral("Unable to load your plates:\r\nServer returned HTTP 503")},
+  };
+  for (const auto& c : cases) {
+    fake.script(kManage, c.reply);
+    platform.messages.clear();
+    Trading().LoadMyTraderPlates();
+    ASSERT_TRUE(ListSettled()) << c.what;
+    EXPECT_EQ(MyPlates().TradingMyPlatesStatus->text(), c.status) << c.what;
+    EXPECT_EQ(platform.messages, c.message.isEmpty() ? QStringList() : QStringList{c.message}) << c.what;
+    EXPECT_EQ(MyPlates().plateRows(), before) << c.what;
+    EXPECT_TRUE(Trading().traderVerified()) << c.what;
+  }
+}
+
+TEST_F(TradingWindowTest, ANotVerifiedListReplyGivesTheAccountUp) {
+  StartVerified();
+  fake.script(kManage, {200, "error|Token not verified"});
+  Trading().LoadMyTraderPlates();
+  ASSERT_TRUE(ListSettled());
+  EXPECT_FALSE(Trading().traderVerified());
+  EXPECT_TRUE(Trading().traderToken().isEmpty());
+  const TraderSettings saved{QString(), QStringLiteral("Ann Lee"), QStringLiteral("ann@example.com"),
+                             QStringLiteral("07700 900123")};
+  EXPECT_EQ(SavedSettings(), saved);
+  EXPECT_EQ(Account().TradingAccountStatusLabel->text(),
+            QStringLiteral("Account needs verification - request a new code"));
+  EXPECT_EQ(MyPlates().TradingMyPlatesStatus->text(), QStringLiteral("Token not verified"));
+  EXPECT_EQ(MyPlates().plateRows().size(), 2);  // the rows stay
+  EXPECT_TRUE(Account().TradingCodeEdit->isVisible());
+  EXPECT_FALSE(Sell().TradingSubmitSection->isVisible());
+  EXPECT_TRUE(platform.messages.isEmpty());
+
+  // Without a token nothing more is asked of the service.
+  const size_t asked = fake.count(kManage);
+  Trading().LoadMyTraderPlates();
+  EXPECT_TRUE(MyPlates().TradingMyPlatesStatus->text().isEmpty());
+  Pump();
+  EXPECT_EQ(fake.count(kManage), asked);
+}
+
+TEST_F(TradingWindowTest, AListAfterAByteOrderMarkIsRead) {
+  StartVerified(QByteArray("\xEF\xBB\xBF\r\n") + ThreePlates());
+  EXPECT_EQ(MyPlates().TradingMyPlatesStatus->text(), QStringLiteral("2 plate(s)"));
+  fake.script(kManage, {200, "<plates></plates>"});
+  Trading().LoadMyTraderPlates();
+  ASSERT_TRUE(ListSettled());
+  EXPECT_EQ(MyPlates().TradingMyPlatesStatus->text(), QStringLiteral("No plates listed yet."));
+  EXPECT_TRUE(MyPlates().plateRows().isEmpty());
+}
+
+TEST_F(TradingWindowTest, WhenLoadsOverlapTheLastReplyWins) {
+  StartVerified();
+  // The first load is answered late, after the second: its rows are the ones shown.
+  const QByteArray one = "<plates><plate id=\"1\" vrm=\"LATE 1\"/></plates>";
+  const QByteArray three =
+      "<plates><plate id=\"2\" vrm=\"A 2\"/><plate id=\"3\" vrm=\"B 3\"/><plate id=\"4\" vrm=\"C 4\"/></plates>";
+  fake.scriptSequence(kManage, {{200, one, 1500}, {200, three}});
+  const size_t before = fake.count(kManage);
+  Trading().LoadMyTraderPlates();
+  ASSERT_TRUE(WaitFor([&] { return fake.count(kManage) == before + 1; }));
+  Trading().LoadMyTraderPlates();
+  ASSERT_TRUE(WaitFor([&] { return MyPlates().plateRows().size() == 3; }));
+  ASSERT_TRUE(WaitFor([&] { return MyPlates().plateRows().size() == 1; }));
+  EXPECT_EQ(MyPlates().plateRows()[0]->plate().vrm, QStringLiteral("LATE 1"));
+  EXPECT_EQ(MyPlates().TradingMyPlatesCard->findChildren<TraderPlateRow*>().size(), 1);
+  EXPECT_EQ(MyPlates().TradingMyPlatesStatus->text(), QStringLiteral("1 plate(s)"));
+}
+
+TEST_F(TradingWindowTest, EditTakesTheRowsOwnValuesIntoTheSellForm) {
+  StartVerified();
+  TraderPlateRow* kim = MyPlates().plateRows()[1];
+  Click(kim->editButton());
+  SellForm& s = Sell();
+  EXPECT_EQ(s.editId(), 12);
+  EXPECT_EQ(s.TradingPlateEdit->text(), QStringLiteral("KIM 1"));
+  EXPECT_EQ(s.TradingPriceEdit->text(), QStringLiteral("999.99"));
+  EXPECT_EQ(s.TradingKeywordEdit->text(), QStringLiteral("K\tIM"));  // a tab in a value shifts nothing
+  EXPECT_TRUE(s.TradingUrlEdit->text().isEmpty());
+  EXPECT_EQ(CardCaption(s.TradingSubmitCard)->text(), QStringLiteral("SAVE CHANGES"));
+  EXPECT_EQ(s.TradingStatusLabel->text(), QStringLiteral("Editing KIM 1"));
+  EXPECT_FALSE(Trading().sections().FTradingMyPlatesExpanded);
+  EXPECT_TRUE(Trading().sections().FTradingSubmitExpanded);
+  EXPECT_EQ(MyPlates().TradingMyPlatesTitle->text(), QStringLiteral("\u25B6 My plates"));
+  EXPECT_EQ(s.TradingTitle->text(), QStringLiteral("\u25BC Sell your registration"));
+  EXPECT_FALSE(kim->isVisible());
+  EXPECT_TRUE(s.TradingPlateEdit->isVisible());
+  EXPECT_EQ(form->focusWidget(), s.TradingPlateEdit);
+  // One column: the view scrolls towards the sell section, as far as the content
+  // goes, and the whole section is in view.
+  TradingScrollArea* scroll = Trading().TradingScroll;
+  const int section = s.TradingSubmitSection->y();
+  const int end = scroll->content()->height() - scroll->viewport()->height();
+  EXPECT_EQ(scroll->scrollY(), std::min(section, end));
+  EXPECT_GT(scroll->scrollY(), 0);
+  EXPECT_GE(section, scroll->scrollY());
+  EXPECT_LE(section + s.TradingSubmitSection->height(), scroll->scrollY() + scroll->viewport()->height());
+  EXPECT_EQ(fake.count(kSubmit), 0u);
+}
+
+TEST_F(TradingWindowTest, EditInTwoColumnsDoesNotScroll) {
+  StartVerified();
+  form->resize(1000, 700);
+  Pump(20);
+  Click(MyPlates().plateRows()[0]->editButton());
+  EXPECT_EQ(Sell().editId(), 11);
+  EXPECT_EQ(Trading().TradingScroll->scrollY(), 0);
+  EXPECT_EQ(Sell().TradingSubmitSection->y(), 8);
+}
+
+TEST_F(TradingWindowTest, DeleteAsksFirstAndSendsOnlyAfterYes) {
+  StartVerified();
+  const size_t lists = fake.count(kManage);
+  Click(MyPlates().plateRows()[1]->deleteButton());
+  EXPECT_EQ(platform.questions, QStringList{QStringLiteral("Delete this plate from Tarnwick Trader?")});
+  ASSERT_EQ(platform.pendingAnswers.size(), 1u);
+  Pump();
+  EXPECT_EQ(fake.count(kManage), lists);  // nothing before the answer
+
+  platform.pendingAnswers[0](false);
+  Pump();
+  EXPECT_EQ(fake.count(kManage), lists);
+  EXPECT_EQ(MyPlates().plateRows().size(), 2);
+
+  fake.scriptSequence(kManage, {{200, "OK|Plate deleted"}, {200, "<plates><plate id=\"11\" vrm=\"R0 SE\"/></plates>"}});
+  Click(MyPlates().plateRows()[1]->deleteButton());
+  ASSERT_EQ(platform.pendingAnswers.size(), 2u);
+  platform.pendingAnswers[1](true);
+  ASSERT_TRUE(WaitFor([&] { return MyPlates().plateRows().size() == 1; }));
+  const auto sent = fake.requests(kManage);
+  ASSERT_EQ(sent.size(), lists + 2);
+  EXPECT_EQ(Texts(sent[lists].fields),
+            (QStringList{QStringLiteral("action=delete"), QStringLiteral("token=tok-1"), QStringLiteral("id=12")}));
+  EXPECT_EQ(Texts(sent[lists + 1].fields), (QStringList{QStringLiteral("action=list"), QStringLiteral("token=tok-1")}));
+  EXPECT_EQ(Sell().TradingStatusLabel->text(), QStringLiteral("Plate deleted"));
+  EXPECT_TRUE(platform.messages.isEmpty());
+}
+
+TEST_F(TradingWindowTest, DeletingThePlateBeingEditedResetsTheForm) {
+  const struct {
+    int editRow;
+    int deleteRow;
+    qint32 editIdAfter;
+  } cases[] = {{0, 0, 0}, {0, 1, 11}};
+  for (const auto& c : cases) {
+    form.reset();
+    StartVerified();
+    Click(MyPlates().plateRows()[c.editRow]->editButton());
+    Trading().ToggleMyPlatesSection();  // rows are clicked where they can be seen
+    ASSERT_TRUE(ListSettled());
+    fake.scriptSequence(kManage, {{200, "OK|Deleted"}, {200, ThreePlates()}});
+    Click(MyPlates().plateRows()[c.deleteRow]->deleteButton());
+    platform.pendingAnswers.back()(true);
+    ASSERT_TRUE(WaitFor([&] { return Sell().TradingStatusLabel->text() == QStringLiteral("Deleted"); }));
+    ASSERT_TRUE(ListSettled());
+    EXPECT_EQ(Sell().editId(), c.editIdAfter) << c.deleteRow;
+    EXPECT_EQ(Sell().TradingPlateEdit->text().isEmpty(), c.editIdAfter == 0) << c.deleteRow;
+    fake.script(kManage, {200, ThreePlates()});
+  }
+}
+
+TEST_F(TradingWindowTest, DeleteRepliesOtherThanOkAreShown) {
+  StartVerified();
+  const struct {
+    const char* what;
+    FakeService::Reply reply;
+    QString message;
+  } cases[] = {
+      {"refused", {200, "ERROR|Not your plate"}, QStringLiteral("Not your plate")},
+      {"an error page, whatever its status", {500, "<html>oops</html>"}, QStringLiteral("Unexpected server reply.")},
+      {"lower-case prefix", {200, "ok|Deleted"}, QStringLiteral("Unexpected server reply.")},
+  };
+  for (const auto& c : cases) {
+    fake.script(kManage, c.reply);
+    platform.messages.clear();
+    Click(MyPlates().plateRows()[0]->deleteButton());
+    platform.pendingAnswers.back()(true);
+    ASSERT_TRUE(WaitFor([&] { return !platform.messages.isEmpty(); })) << c.what;
+    EXPECT_EQ(platform.messages, QStringList{c.message}) << c.what;
+    EXPECT_EQ(MyPlates().plateRows().size(), 2) << c.what;
+  }
+}
+
+TEST_F(TradingWindowTest, ADeleteThatGetsNoAnswerSaysSo) {
+  StartVerified(ThreePlates(), 0.05);  // the delete's 60 s become 3 s
+  const size_t lists = fake.count(kManage);
+  fake.script(kManage, {200, "OK|too late", 8000});
+  Click(MyPlates().plateRows()[0]->deleteButton());
+  platform.pendingAnswers.back()(true);
+  ASSERT_TRUE(WaitFor([&] { return !platform.messages.isEmpty(); }));
+  ASSERT_EQ(platform.messages.size(), 1);
+  EXPECT_TRUE(platform.messages[0].startsWith(QStringLiteral("Unable to delete plate:\r\n")))
+      << platform.messages[0].toStdString();
+  EXPECT_TRUE(platform.messages[0].contains(QStringLiteral("timed out"), Qt::CaseInsensitive))
+      << platform.messages[0].toStdString();
+  EXPECT_EQ(MyPlates().plateRows().size(), 2);
+  EXPECT_EQ(fake.count(kManage), lists + 1);  // no reload
+}
+
+TEST_F(TradingWindowTest, NoConnectionWhenLoadingIsShownOnTheCard) {
+  StartVerified(ThreePlates(), 0.05);  // the probe gives up after 175 ms
+  fake.script("", {200, "", 3000});
+  Trading().LoadMyTraderPlates();
+  EXPECT_EQ(MyPlates().TradingMyPlatesStatus->text(), QStringLiteral("No internet connection."));
+  EXPECT_EQ(platform.messages,
+            QStringList{QStringLiteral("No internet connection.\r\nPlease check your connection and try again.")});
+  EXPECT_EQ(MyPlates().plateRows().size(), 2);
+}
+
+TEST_F(TradingWindowTest, RowsNeverReachOverTheCardsBottomEdge) {
+  const QByteArray three =
+      "<plates><plate id=\"1\" vrm=\"A 1\"/><plate id=\"2\" vrm=\"B 2\"/><plate id=\"3\" vrm=\"C 3\"/></plates>";
+  StartVerified(three);
+  QWidget* card = MyPlates().TradingMyPlatesCard;
+  const QList<TraderPlateRow*> rows = MyPlates().plateRows();
+  ASSERT_EQ(rows.size(), 3);
+  const struct {
+    int windowHeight;
+    bool thirdShown;
+  } cases[] = {{566, false}, {600, true}, {700, true}};  // hidden, cut, whole
+  for (const auto& c : cases) {
+    form->resize(394, c.windowHeight);
+    Pump(20);
+    for (TraderPlateRow* row : rows) {
+      if (row->isHidden()) continue;
+      const QRect shown = row->mask().isEmpty() ? row->geometry() : row->mask().boundingRect().translated(row->pos());
+      EXPECT_LE(shown.bottom(), card->height() - 8) << c.windowHeight << " " << row->plate().vrm.toStdString();
+    }
+    EXPECT_EQ(!rows[2]->isHidden(), c.thirdShown) << c.windowHeight;
+  }
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include "trading/trader_account.h"
+
+class PageHost;
+class QLabel;
+class QLineEdit;
+class QWidget;
+class RoundedCard;
+struct TradingLayout;
+
+// The account card: the trader's name, e-mail address and phone, the e-mailed
+// code and its verification, sign-out and the way to the deletion page. It keeps
+// the trader settings file in step with the account.
+class AccountPanel : public QObject {
+  Q_OBJECT
+ public:
+  AccountPanel(QWidget* parent, PageHost& host, TraderAccount& account);
+
+  void LoadTraderSettings();
+  void SaveTraderSettings();
+  // Shows the account state on the card, then tells the page (accountShown).
+  void UpdateTraderAccountStatus();
+  // The service no longer accepts the token: back to unverified, saved.
+  void GiveUpVerification();
+
+  void TradingSendCodeClick();
+  void TradingVerifyClick();
+  void TradingSignOutClick();
+  void TradingDeleteAccountClick();
+
+  void applyLayout(const TradingLayout& layout);
+
+  RoundedCard* TradingAccountCard;
+  QLabel* TradingAccountTitle;
+  QLabel* TradingVerifiedTick;
+  QLabel* TradingAccountStatusLabel;
+  QLabel* TradingNameLabel;
+  QLineEdit* TradingNameEdit;
+  QLabel* TradingEmailLabel;
+  QLineEdit* TradingEmailEdit;
+  QLabel* TradingPhoneLabel;
+  QLineEdit* TradingPhoneEdit;
+  QLabel* TradingCodeLabel;
+  QLineEdit* TradingCodeEdit;
+  RoundedCard* TradingSendCodeCard;
+  RoundedCard* TradingVerifyCard;
+  RoundedCard* TradingSignOutCard;
+  RoundedCard* TradingDeleteAccountCard;
+
+ Q_SIGNALS:
+  // The card shows the account state; the sell section and the sections follow.
+  void accountShown(bool verified);
+  // A verification was answered with a token, which is now saved.
+  void verified();
+  void signedOut();
+
+ private:
+  void build();
+  QString settingsPath() const;
+  void ShowCodeReply(const QString& reply);
+  void ShowVerificationReply(const QString& reply);
+
+  PageHost& host_;
+  TraderAccount& account_;
+};

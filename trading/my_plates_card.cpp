@@ -1,0 +1,183 @@
+#include "trading/my_plates_card.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QRegion>
+
+#include "service/background.h"
+#include "trading/trader_account.h"
+#include "trading/trader_requests.h"
+#include "trading/trading_layout.h"
+#include "trading/trading_sections.h"
+#include "trading/trading_widgets.h"
+#include "ui/colours.h"
+#include "ui/page_host.h"
+#include "ui/style.h"
+
+namespace {
+
+// A row that runs past the card's bottom is cut off this far above it, so that
+// it never covers the card's border; a row with less than a sliver left is not
+// shown at all.
+constexpr int kBottomInset = 8;
+constexpr int kLeastShown = 16;
+
+}  // namespace
+
+MyPlatesCard::MyPlatesCard(QWidget* parent, PageHost& host, const TraderAccount& account,
+                           const TradingSections& sections)
+    : QObject(parent),
+      TradingMyPlatesCard(
+          new RoundedCard(parent, QStringLiteral("TradingMyPlatesCard"), colours::kCardFill, colours::kCardBorder, 10)),
+      TradingMyPlatesTitle(new SectionTitle(TradingMyPlatesCard, QStringLiteral("TradingMyPlatesTitle"))),
+      TradingMyPlatesStatus(
+          MakeLabel(TradingMyPlatesCard, QStringLiteral("TradingMyPlatesStatus"), QString(), 13, colours::kTextHint)),
+      host_(host),
+      account_(account),
+      sections_(sections) {
+  StyleCardTitle(TradingMyPlatesTitle, 10);
+  TradingMyPlatesStatus->setGeometry(200, 12, 100, 18);
+  TradingMyPlatesStatus->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  TradingMyPlatesStatus->setAttribute(Qt::WA_TransparentForMouseEvents);
+  TradingMyPlatesCard->installEventFilter(this);
+}
+
+bool MyPlatesCard::eventFilter(QObject* watched, QEvent* event) {
+  // Rows follow the card's width, and its height cuts them.
+  if (watched == TradingMyPlatesCard && event->type() == QEvent::Resize) placeRows();
+  return QObject::eventFilter(watched, event);
+}
+
+void MyPlatesCard::LoadMyTraderPlates() {
+  if (!account_.usable()) {
+    TradingMyPlatesStatus->clear();
+    return;
+  }
+  if (!host_.ensureOnline()) {
+    TradingMyPlatesStatus->setText(QStringLiteral("No internet connection."));
+    return;
+  }
+  TradingMyPlatesStatus->setText(QStringLiteral("Loading your plates..."));
+  const QString baseUrl = host_.platform().baseUrl;
+  const QString token = account_.FTraderToken;
+  const endpoints::Timeouts timeouts = host_.platform().scaled(endpoints::kTraderListTimeouts);
+  // No request number: when loads overlap, the reply that arrives last wins.
+  RunBackgroundRequest(
+      this, [baseUrl, token, timeouts] { return FetchTraderPlates(baseUrl, token, timeouts); },
+      [this](const QString& reply) { ShowPlateList(reply); },
+      [this](const ServiceFailure& failure) {
+        TradingMyPlatesStatus->setText(QStringLiteral("Unable to load plates."));
+        host_.showMessage(QStringLiteral("Unable to load your plates:\r\n") + failure.message);
+      });
+}
+
+void MyPlatesCard::ShowPlateList(const QString& reply) {
+  switch (ClassifyPlateListReply(reply)) {
+    case PlateListReplyKind::Error: {
+      const QString message = PlateListErrorMessage(reply);
+      if (SaysNotVerified(message)) Q_EMIT verificationLost();
+      TradingMyPlatesStatus->setText(message);
+      return;
+    }
+    case PlateListReplyKind::Unexpected:
+      TradingMyPlatesStatus->setText(QStringLiteral("Unexpected server response."));
+      return;
+    case PlateListReplyKind::Plates:
+      break;
+  }
+  RemovePlateRows();
+  const std::vector<TraderPlate> plates = ParseTraderPlateList(reply);
+  for (size_t n = 0; n < plates.size(); ++n) addPlateRow(plates[n], static_cast<int>(n));
+  TradingMyPlatesStatus->setText(PlateCountText(static_cast<qsizetype>(rows_.size())));
+}
+
+void MyPlatesCard::addPlateRow(const TraderPlate& plate, int n) {
+  auto* row = new TraderPlateRow(TradingMyPlatesCard, plate);
+  row->setGeometry(14, TraderPlateRow::kTop + TraderPlateRow::kPitch * n, TradingMyPlatesCard->width() - 28,
+                   TraderPlateRow::kHeight);
+  row->raise();
+  RoundedCard* edit = row->editButton();
+  RoundedCard* remove = row->deleteButton();
+  connect(edit, &RoundedCard::clicked, this, [this, edit] { TradingEditPlateClick(edit); });
+  connect(remove, &RoundedCard::clicked, this, [this, remove] { TradingDeletePlateClick(remove); });
+  rows_.append(row);
+  placeRows();
+}
+
+void MyPlatesCard::RemovePlateRows() {
+  const QList<TraderPlateRow*> old = rows_;
+  rows_.clear();
+  qDeleteAll(old);
+}
+
+void MyPlatesCard::placeRows() {
+  const QWidget* card = TradingMyPlatesCard;
+  for (TraderPlateRow* row : rows_) {
+    row->resize(card->width() - 28, row->height());
+    const int shown = card->height() - kBottomInset - row->y();
+    row->setVisible(sections_.FTradingMyPlatesExpanded && shown >= kLeastShown);
+    if (shown >= row->height()) {
+      row->clearMask();
+    } else if (shown >= kLeastShown) {
+      row->setMask(QRegion(0, 0, row->width(), shown));
+    }
+  }
+}
+
+TraderPlateRow* MyPlatesCard::rowOf(QObject* button, bool edit) const {
+  for (TraderPlateRow* row : rows_) {
+    if (button == (edit ? row->editButton() : row->deleteButton())) return row;
+  }
+  return nullptr;
+}
+
+void MyPlatesCard::TradingEditPlateClick(QObject* sender) {
+  const TraderPlateRow* row = rowOf(sender, true);
+  if (!row) return;
+  Q_EMIT editRequested(row->plate());
+}
+
+void MyPlatesCard::TradingDeletePlateClick(QObject* sender) {
+  const TraderPlateRow* row = rowOf(sender, false);
+  if (!row || !host_.platform().confirm) return;
+  // The id and the token as they are now, whatever happens before the answer.
+  const qint32 id = row->plate().id;
+  const QString token = account_.FTraderToken;
+  QPointer<MyPlatesCard> self(this);
+  host_.platform().confirm(TradingMyPlatesCard, QStringLiteral("Delete this plate from Tarnwick Trader?"),
+                           [self, id, token](bool yes) {
+                             if (yes && self) self->DeleteConfirmed(id, token);
+                           });
+}
+
+void MyPlatesCard::DeleteConfirmed(qint32 id, const QString& token) {
+  if (!host_.ensureOnline()) return;
+  const QString baseUrl = host_.platform().baseUrl;
+  const endpoints::Timeouts timeouts = host_.platform().scaled(endpoints::kTraderDeleteTimeouts);
+  RunBackgroundRequest(
+      this, [baseUrl, token, id, timeouts] { return DeleteTraderPlate(baseUrl, token, id, timeouts); },
+      [this, id](const QString& reply) { ShowDeleteReply(id, reply); },
+      [this](const ServiceFailure& failure) {
+        host_.showMessage(QStringLiteral("Unable to delete plate:\r\n") + failure.message);
+      });
+}
+
+void MyPlatesCard::ShowDeleteReply(qint32 id, const QString& reply) {
+  switch (ClassifyTraderReply(reply)) {
+    case TraderReplyKind::Ok:
+      Q_EMIT plateDeleted(id, TraderReplyRest(reply));
+      break;
+    case TraderReplyKind::Error:
+      host_.showMessage(TraderReplyRest(reply));
+      break;
+    case TraderReplyKind::Unexpected:
+      host_.showMessage(QStringLiteral("Unexpected server reply."));
+      break;
+  }
+}
+
+void MyPlatesCard::applyLayout(const TradingLayout& l) {
+  PlaceSpan(TradingMyPlatesTitle, l.myPlatesTitle);
+  PlaceSpan(TradingMyPlatesStatus, l.myPlatesStatus);
+}

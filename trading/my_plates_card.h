@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include "trading/trader_replies.h"
+
+class PageHost;
+class QLabel;
+class QWidget;
+class RoundedCard;
+class SectionTitle;
+class TraderPlateRow;
+struct TraderAccount;
+struct TradingLayout;
+struct TradingSections;
+
+// The "My plates" card: the trader's listed plates as rows standing directly on
+// the card, each with "Edit" and "Delete", and a status line at the top right.
+class MyPlatesCard : public QObject {
+  Q_OBJECT
+ public:
+  MyPlatesCard(QWidget* parent, PageHost& host, const TraderAccount& account, const TradingSections& sections);
+
+  // Reloads the list for a usable account; otherwise only clears the status line.
+  void LoadMyTraderPlates();
+  void RemovePlateRows();
+  const QList<TraderPlateRow*>& plateRows() const { return rows_; }
+  // Sizes the rows to the card and shows them exactly while the section is
+  // open, as far as they fit inside the card.
+  void placeRows();
+
+  // Click handlers of every row's buttons; a sender that is not such a button
+  // does nothing.
+  void TradingEditPlateClick(QObject* sender);
+  void TradingDeletePlateClick(QObject* sender);
+
+  void applyLayout(const TradingLayout& layout);
+
+  RoundedCard* TradingMyPlatesCard;
+  SectionTitle* TradingMyPlatesTitle;
+  QLabel* TradingMyPlatesStatus;
+
+ Q_SIGNALS:
+  // The list was refused with "not verified": the account is to be given up.
+  void verificationLost();
+  void editRequested(const TraderPlate& plate);
+  // The service confirmed a deletion with `confirmation`.
+  void plateDeleted(qint32 id, const QString& confirmation);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void ShowPlateList(const QString& reply);
+  void DeleteConfirmed(qint32 id, const QString& token);
+  void ShowDeleteReply(qint32 id, const QString& reply);
+  TraderPlateRow* rowOf(QObject* button, bool edit) const;
+  void addPlateRow(const TraderPlate& plate, int n);
+
+  PageHost& host_;
+  const TraderAccount& account_;
+  const TradingSections& sections_;
+  QList<TraderPlateRow*> rows_;
+};
