@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QPointer>
 #include <QRegion>
+#include <QWheelEvent>
+#include <algorithm>
 
 #include "service/background.h"
 #include "trading/trader_account.h"
@@ -46,6 +48,19 @@ MyPlatesCard::MyPlatesCard(QWidget* parent, PageHost& host, const TraderAccount&
 bool MyPlatesCard::eventFilter(QObject* watched, QEvent* event) {
   // Rows follow the card's width, and its height cuts them.
   if (watched == TradingMyPlatesCard && event->type() == QEvent::Resize) placeRows();
+  // More plates than the card shows: the wheel over the card moves them, so
+  // every listing can be reached; at either end the page scrolls as usual.
+  if (watched == TradingMyPlatesCard && event->type() == QEvent::Wheel) {
+    const int step = -static_cast<QWheelEvent*>(event)->angleDelta().y() / 2;
+    const int room = TradingMyPlatesCard->height() - kBottomInset - TraderPlateRow::kTop;
+    const int content = rows_.isEmpty() ? 0 : TraderPlateRow::kPitch * static_cast<int>(rows_.size()) - 2;
+    const int next = std::clamp(rowsOffset_ + step, 0, std::max(0, content - room));
+    if (next != rowsOffset_) {
+      rowsOffset_ = next;
+      placeRows();
+      return true;
+    }
+  }
   return QObject::eventFilter(watched, event);
 }
 
@@ -108,19 +123,27 @@ void MyPlatesCard::addPlateRow(const TraderPlate& plate, int n) {
 void MyPlatesCard::RemovePlateRows() {
   const QList<TraderPlateRow*> old = rows_;
   rows_.clear();
+  rowsOffset_ = 0;
   qDeleteAll(old);
 }
 
 void MyPlatesCard::placeRows() {
   const QWidget* card = TradingMyPlatesCard;
-  for (TraderPlateRow* row : rows_) {
-    row->resize(card->width() - 28, row->height());
-    const int shown = card->height() - kBottomInset - row->y();
-    row->setVisible(sections_.FTradingMyPlatesExpanded && shown >= kLeastShown);
-    if (shown >= row->height()) {
+  const int bottom = card->height() - kBottomInset;
+  for (int n = 0; n < rows_.size(); ++n) {
+    TraderPlateRow* row = rows_[n];
+    row->setGeometry(14, TraderPlateRow::kTop + TraderPlateRow::kPitch * n - rowsOffset_, card->width() - 28,
+                     row->height());
+    // The part of the row between the title line and the card's bottom shows.
+    const int from = std::max(0, TraderPlateRow::kTop - row->y());
+    const int to = std::min(row->height(), bottom - row->y());
+    const bool visible = sections_.FTradingMyPlatesExpanded && to - from >= kLeastShown;
+    row->setVisible(visible);
+    if (!visible) continue;
+    if (from == 0 && to == row->height()) {
       row->clearMask();
-    } else if (shown >= kLeastShown) {
-      row->setMask(QRegion(0, 0, row->width(), shown));
+    } else {
+      row->setMask(QRegion(0, from, row->width(), to - from));
     }
   }
 }

@@ -27,6 +27,7 @@ class MyPlatesCard : public QObject {
   void LoadMyTraderPlates();
   void RemovePlateRows();
   const QList<TraderPlateRow*>& plateRows() const { return rows_; }
+  int rowsOffset() const { return rowsOffset_; }
   // Sizes the rows to the card and shows them exactly while the section is
   // open, as far as they fit inside the card.
   void placeRows();
@@ -63,4 +64,6 @@ class MyPlatesCard : public QObject {
   const TraderAccount& account_;
   const TradingSections& sections_;
   QList<TraderPlateRow*> rows_;
+  // How far the rows are scrolled up inside the card, for more plates than fit.
+  int rowsOffset_ = 0;
 };

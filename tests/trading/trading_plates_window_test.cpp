@@ -1,4 +1,6 @@
+#include <QApplication>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include "tests/trading/trading_fixture.h"
 
@@ -274,4 +276,33 @@ TEST_F(TradingWindowTest, RowsNeverReachOverTheCardsBottomEdge) {
     }
     EXPECT_EQ(!rows[2]->isHidden(), c.thirdShown) << c.windowHeight;
   }
+}
+
+TEST_F(TradingWindowTest, EveryPlateCanBeReachedWhenMoreThanFitTheCard) {
+  QByteArray five = "<plates>";
+  for (int i = 1; i <= 5; ++i)
+    five += "<plate id=\"" + QByteArray::number(i) + "\" vrm=\"P " + QByteArray::number(i) + "\"/>";
+  StartVerified(five + "</plates>");
+  QWidget* card = MyPlates().TradingMyPlatesCard;
+  const QList<TraderPlateRow*> rows = MyPlates().plateRows();
+  ASSERT_EQ(rows.size(), 5);
+  EXPECT_TRUE(rows[4]->isHidden());
+  // The wheel over the card brings the last plate up; the rows stay between the
+  // title line and the card's bottom edge.
+  for (int i = 0; i < 10; ++i) {
+    const QPoint at = card->rect().center();
+    QWheelEvent wheel(at, card->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(card, &wheel);
+  }
+  EXPECT_GT(MyPlates().rowsOffset(), 0);
+  EXPECT_FALSE(rows[4]->isHidden());
+  for (TraderPlateRow* row : rows) {
+    if (row->isHidden()) continue;
+    const QRect shown = row->mask().isEmpty() ? row->geometry() : row->mask().boundingRect().translated(row->pos());
+    EXPECT_GE(shown.top(), 40) << row->plate().vrm.toStdString();
+    EXPECT_LE(shown.bottom(), card->height() - 8) << row->plate().vrm.toStdString();
+  }
+  Click(rows[4]->editButton());
+  EXPECT_EQ(Sell().TradingPlateEdit->text(), QStringLiteral("P 5"));
 }
