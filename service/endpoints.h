@@ -29,7 +29,7 @@ inline constexpr Timeouts kSearchTimeouts{10000, 60000};
 inline constexpr Timeouts kRangeTimeouts{5000, 30000};
 inline constexpr Timeouts kCategoriesTimeouts{5000, 15000};
 inline constexpr Timeouts kCategoryListTimeouts{5000, 15000};
-inline constexpr Timeouts kValuationTimeouts = kDefaultTimeouts;
+inline constexpr Timeouts kValuationTimeouts{5000, 30000};
 inline constexpr Timeouts kTraderAccountTimeouts{5000, 30000};
 inline constexpr Timeouts kTraderListTimeouts{5000, 30000};
 inline constexpr Timeouts kTraderUpdateTimeouts{5000, 30000};

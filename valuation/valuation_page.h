@@ -1,18 +1,92 @@
 #pragma once
 
+#include <QPointF>
 #include <QWidget>
 
-class PageHost;
+#include "service/failure.h"
 
-// The Valuation tab: one registration valued as a rendering of one word.
+class PageHost;
+class QGestureEvent;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class RoundedCard;
+struct ValuationReply;
+
+// The Valuation tab: one registration valued as a rendering of one word. The
+// input, result, details, market and score cards lie on `ValuationContent`,
+// which moves up and down inside the clipping `ValuationViewport` under a pan,
+// a drag from an empty part of the content or the mouse wheel.
 class ValuationPage : public QWidget {
   Q_OBJECT
  public:
   explicit ValuationPage(PageHost& host);
 
+  void valuationButtonClick();
+  void valuationSuggestClick();
+  // Keeps an entry's text in capitals while the user types, caret in place.
+  void valuationEditChange(QLineEdit* sender);
+  // Pan gestures move the content; any other gesture is left unhandled. True
+  // when the event carried a pan.
+  bool valuationLayoutGesture(QGestureEvent* event);
+
   // The Valuation step of the layout pass.
   void ApplyLayout();
 
+  // The content's vertical position in the viewport: 0 down to -250.
+  float valuationScrollY() const { return FValuationScrollY; }
+
+  QWidget* ValuationViewport;
+  QWidget* ValuationContent;
+
+  RoundedCard* Rectangle1;
+  QLabel* ValuationTitle;
+  QLabel* Platelabel;
+  QLabel* Wordlabel;
+  QLineEdit* valuationPlateEdit;
+  QLineEdit* valuationWordEdit;
+  RoundedCard* valuationButtonCard;
+  RoundedCard* SuggestCard;
+
+  RoundedCard* Rectangle2;
+  QLabel* valuationResultLabel;
+  QLabel* EstimateHint;
+  QLabel* valuationLowLbl;
+  QLabel* valuationMidLbl;
+  QLabel* valuationHighLbl;
+
+  RoundedCard* DetailsCard;
+  QLabel* DetailsTitle;
+  QPlainTextEdit* valuationDetailsMemo;
+  RoundedCard* MarketCard;
+  QLabel* MarketTitle;
+  QPlainTextEdit* valuationMarketMemo;
+  RoundedCard* ScoreCard;
+  QLabel* ScoreTitle;
+  QPlainTextEdit* valuationScoreMemo;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
+  void BuildInputCard();
+  void BuildResultCard();
+  void BuildTextCards();
+  void ShowValuation(const ValuationReply& reply);
+  void ShowValuationFailure(const ServiceFailure& failure);
+  void FitValuationTexts();
+  void MoveValuationContent(float offset);
+  bool ViewportMouseEvent(QEvent* event);
+
   PageHost& host_;
+  float FValuationScrollY = 0;
+
+  // A drag that began on an empty part of the content: where it was pressed and
+  // where the content stood then. It moves the content only once it has gone
+  // further than the platform's drag distance, so a click stays a click.
+  bool FDragPressed = false;
+  bool FDragging = false;
+  QPointF FDragPressPos;
+  float FDragStartScrollY = 0;
 };

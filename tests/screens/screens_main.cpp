@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QGestureEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QTemporaryDir>
@@ -26,6 +27,7 @@
 #include "ui/plate_row.h"
 #include "ui/rounded_card.h"
 #include "ui/theme.h"
+#include "valuation/valuation_page.h"
 
 namespace {
 
@@ -119,6 +121,52 @@ int main(int argc, char** argv) {
   form.resize(394, 566);
 
   saveTradingViews(out);
+
+  // ---- Valuation tab: empty, waiting, valued (phone size), then wide and low.
+  form.resize(394, 566);
+  form.switchToTab(MainTab::Valuation);
+  save(&form, out, "valuation.png");
+  ValuationPage& valuation = *form.valuationPage();
+  valuation.valuationPlateEdit->setText(QStringLiteral(" ros 3 "));
+  valuation.valuationWordEdit->setText(QStringLiteral("rose"));
+  valuation.valuationButtonClick();
+  save(&form, out, "valuation-waiting.png");
+  WaitFor([&] { return !Overlay(form).waitBox->isVisible(); });
+  save(&form, out, "valuation-result.png");
+  form.resize(1000, 700);
+  save(&form, out, "valuation-wide.png");
+  form.resize(394, 440);
+  save(&form, out, "valuation-low.png");
+  QPanGesture pan;
+  pan.setOffset(QPointF(0, -250));
+  QGestureEvent panned(QList<QGesture*>{&pan});
+  QApplication::sendEvent(valuation.ValuationViewport, &panned);
+  save(&form, out, "valuation-low-panned.png");
+
+  // Long texts from a scripted service: how the cards carry what does not fit.
+  FakeService fake;
+  fake.script("age_data.php", {200, "<ages/>"});
+  fake.script("value_v2.php",
+              {200,
+               "<valuation><headline>MAR 1A is a loose but charming reading of MARIA, the name</headline>"
+               "<estimate_low>12,345,678</estimate_low><estimate_mid>23,456,789.50</estimate_mid>"
+               "<plate>MAR 1A</plate><word>MARIA</word><format>Prefix</format>"
+               "<comparable_count>3</comparable_count><basis>Reading score 3 (1 is exact); only three "
+               "comparable prefix plates were found, so the range is wide and the midpoint is a guess."
+               "</basis><disclaimer>Estimates come from recent asking prices and are not an offer to buy or "
+               "sell; prices vary with demand.</disclaimer></valuation>"});
+  TestPlatform scripted;
+  TForm1 other(scripted.make(fake.baseUrl()));
+  other.show();
+  WaitFor([&] { return other.started() && !other.startupLoading(); });
+  other.switchToTab(MainTab::Valuation);
+  other.valuationPage()->valuationPlateEdit->setText(QStringLiteral("MAR 1A"));
+  other.valuationPage()->valuationWordEdit->setText(QStringLiteral("MARIA"));
+  other.valuationPage()->valuationButtonClick();
+  WaitFor([&] { return !Overlay(other).waitBox->isVisible(); });
+  save(&other, out, "valuation-long.png");
+  other.resize(1000, 700);
+  save(&other, out, "valuation-long-wide.png");
   return 0;
 }
 
