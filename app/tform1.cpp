@@ -5,11 +5,13 @@
 #include <QShortcut>
 #include <QTimer>
 
+#include "app/lazy_tab.h"
 #include "dictionary/dictionary_page.h"
 #include "search/search_form.h"
 #include "search/search_page.h"
 #include "service/connectivity.h"
 #include "trading/trading_page.h"
+#include "trading/trader_settings.h"
 #include "trading/trading_rules.h"
 #include "ui/accessibility.h"
 #include "ui/tab_bar.h"
@@ -44,12 +46,24 @@ void TForm1::FormCreate() {
 
   FSearchPage = new SearchPage(*this);
   mainTabWindow->addTab(FSearchPage, InitialSearchCaption());
-  FDictionaryPage = new DictionaryPage(*this);
-  mainTabWindow->addTab(FDictionaryPage, QStringLiteral("\u25A4  Dictionary"));
-  FValuationPage = new ValuationPage(*this);
-  mainTabWindow->addTab(FValuationPage, QStringLiteral("£  Valuation"));
-  FTradingPage = new TradingPage(*this);
-  mainTabWindow->addTab(FTradingPage, QStringLiteral("\u21C4  Trading"));
+  FDictionaryTab = new LazyTab(QStringLiteral("DictionaryTab"), [this] {
+    FDictionaryPage = new DictionaryPage(*this);
+    FDictionaryPage->ApplyLayout(mainTabWindow->width());
+    return FDictionaryPage;
+  });
+  mainTabWindow->addTab(FDictionaryTab, QStringLiteral("\u25A4  Dictionary"));
+  FValuationTab = new LazyTab(QStringLiteral("ValuationTab"), [this] {
+    FValuationPage = new ValuationPage(*this);
+    return FValuationPage;
+  });
+  mainTabWindow->addTab(FValuationTab, QStringLiteral("£  Valuation"));
+  FTradingTab = new LazyTab(QStringLiteral("TradingTab"), [this] {
+    FTradingPage = new TradingPage(*this);
+    return FTradingPage;
+  });
+  mainTabWindow->addTab(FTradingTab, QStringLiteral("\u21C4  Trading"));
+  // A trader verified in an earlier run has plates to load at once.
+  if (StoredTraderToken(FPlatform.documentsDir)) tradingPage();
   // The overlay lies above the tabs.
   FWaitOverlay.waitBox->raise();
 
@@ -64,7 +78,9 @@ void TForm1::FormCreate() {
 
   InstallKeyboardShortcuts();
   ApplyAdaptiveLayout();
-  if (FTradingPage->traderVerified() && !FTradingPage->traderToken().isEmpty()) FTradingPage->LoadMyTraderPlates();
+  if (FTradingPage && FTradingPage->traderVerified() && !FTradingPage->traderToken().isEmpty()) {
+    FTradingPage->LoadMyTraderPlates();
+  }
 }
 
 void TForm1::InstallKeyboardShortcuts() {
@@ -129,7 +145,7 @@ void TForm1::FormShow() {
     }
     // The tree reports its own failures; anything escaping it is reported here.
     try {
-      FDictionaryPage->LoadXMLToFMXTree();
+      dictionaryPage()->LoadXMLToFMXTree();
     } catch (const std::exception& e) {
       showMessage(QStringLiteral("Dictionary load failed:\r\n") + FailureOf(e).message);
     }
@@ -149,8 +165,8 @@ void TForm1::showMessage(const QString& text) {
 
 void TForm1::MainNavigationClick(QObject* sender) {
   QWidget* active = mainTabWindow->currentWidget();
-  if (ShouldReloadTraderPlates(sender == FTradingPage, active == FTradingPage, FTradingPage->traderVerified(),
-                               FTradingPage->traderToken())) {
+  if (FTradingPage && ShouldReloadTraderPlates(sender == FTradingTab || sender == FTradingPage, active == FTradingTab,
+                                               FTradingPage->traderVerified(), FTradingPage->traderToken())) {
     FTradingPage->LoadMyTraderPlates();
   }
   FSearchPage->Navigate(active == FSearchPage ? NavigationEvent::SearchTabClicked : NavigationEvent::OtherTabActivated);
@@ -168,7 +184,22 @@ void TForm1::switchToTab(MainTab tab) {
 void TForm1::ApplyAdaptiveLayout() {
   FTabBar->setTabHeight(50);
   FSearchPage->ApplyLayout();
-  FDictionaryPage->ApplyLayout(mainTabWindow->width());
-  FValuationPage->ApplyLayout();
-  FTradingPage->ApplyLayout();
+  if (FDictionaryPage) FDictionaryPage->ApplyLayout(mainTabWindow->width());
+  if (FValuationPage) FValuationPage->ApplyLayout();
+  if (FTradingPage) FTradingPage->ApplyLayout();
+}
+
+DictionaryPage* TForm1::dictionaryPage() {
+  FDictionaryTab->page();
+  return FDictionaryPage;
+}
+
+ValuationPage* TForm1::valuationPage() {
+  FValuationTab->page();
+  return FValuationPage;
+}
+
+TradingPage* TForm1::tradingPage() {
+  FTradingTab->page();
+  return FTradingPage;
 }

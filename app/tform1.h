@@ -8,6 +8,7 @@
 #include "ui/wait_overlay.h"
 
 class DictionaryPage;
+class LazyTab;
 class QTabWidget;
 class SearchPage;
 class TabBar;
@@ -40,9 +41,10 @@ class TForm1 : public QWidget, public PageHost {
   bool started() const { return FStarted; }
   QTabWidget* mainTabWindow = nullptr;
   SearchPage* searchPage() const { return FSearchPage; }
-  DictionaryPage* dictionaryPage() const { return FDictionaryPage; }
-  ValuationPage* valuationPage() const { return FValuationPage; }
-  TradingPage* tradingPage() const { return FTradingPage; }
+  // The other pages are built when first needed; asking for one builds it.
+  DictionaryPage* dictionaryPage();
+  ValuationPage* valuationPage();
+  TradingPage* tradingPage();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -56,6 +58,9 @@ class TForm1 : public QWidget, public PageHost {
   TPlatform FPlatform;
   TabBar* FTabBar = nullptr;
   SearchPage* FSearchPage = nullptr;
+  LazyTab* FDictionaryTab = nullptr;
+  LazyTab* FValuationTab = nullptr;
+  LazyTab* FTradingTab = nullptr;
   DictionaryPage* FDictionaryPage = nullptr;
   ValuationPage* FValuationPage = nullptr;
   TradingPage* FTradingPage = nullptr;

@@ -1,5 +1,7 @@
 #include "trading/trader_settings.h"
 
+#include <QDir>
+
 #include <QFileDevice>
 
 // Keys and values are stored as the UTF-8 bytes they are; no wide-char conversion.
@@ -53,4 +55,9 @@ bool SaveTraderSettingsFile(const QString& path, const TraderSettings& settings,
     return write ? write(file, bytes) : file.write(bytes) == bytes.size();
   };
   return SaveFileAtomically(path, QByteArray::fromStdString(text), kOwnerOnly, ownerOnlyWrite);
+}
+
+bool StoredTraderToken(const QString& documentsDir) {
+  if (documentsDir.isEmpty()) return false;
+  return !LoadTraderSettingsFile(QDir(documentsDir).filePath(TraderSettingsFileName())).token.isEmpty();
 }
