@@ -40,7 +40,7 @@ HistoryPopup::HistoryPopup(SearchForm& form, TSearchCriteria& criteria, const TP
   FSearchHistoryList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   FSearchHistoryList->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
   FSearchHistoryList->setSelectionMode(QAbstractItemView::NoSelection);
-  FSearchHistoryList->setStyleSheet(QStringLiteral("QListWidget { background: transparent; outline: 0; }"));
+  MakeTransparentList(FSearchHistoryList);
   FSearchHistoryList->setFocusPolicy(Qt::NoFocus);
   FSearchHistoryList->setAccessibleName(QStringLiteral("Recent searches"));
   KeepFillingParent(FSearchHistoryList, 2);

@@ -6,6 +6,8 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QValidator>
 #include <cmath>
 
@@ -13,6 +15,7 @@
 #include "service/endpoints.h"
 #include "service/http_client.h"
 #include "ui/colours.h"
+#include "ui/field_edit.h"
 #include "ui/platform.h"
 #include "ui/rounded_card.h"
 #include "ui/style.h"
@@ -44,6 +47,28 @@ int px(double v) {
   return static_cast<int>(std::lround(v));
 }
 
+// An age row: its text 8 in from the left; the chosen row on a rounded blue bar.
+class AgeRowDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const bool selected = option.state & QStyle::State_Selected;
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing);
+    if (selected) {
+      p->setPen(Qt::NoPen);
+      p->setBrush(Argb(colours::kSelectedFill));
+      p->drawRoundedRect(QRectF(option.rect), 4, 4);
+    }
+    QFont font = option.font;
+    if (const QVariant f = index.data(Qt::FontRole); f.isValid()) font = f.value<QFont>();
+    p->setFont(font);
+    p->setPen(Argb(selected ? colours::kWhite : colours::kTextLabel));
+    p->drawText(option.rect.adjusted(8, 0, -4, 0), Qt::AlignLeft | Qt::AlignVCenter, index.data().toString());
+    p->restore();
+  }
+};
+
 void place(QWidget* w, const QRectF& r) {
   w->setGeometry(px(r.x()), px(r.y()), px(r.width()), px(r.height()));
 }
@@ -61,7 +86,7 @@ void SearchForm::build() {
   QWidget* panel = SearchPanel;
   Label2 = makeCaption(panel, QStringLiteral("Label2"), QStringLiteral("Search word"), 10);
 
-  searchword = new QLineEdit(panel);
+  searchword = new FieldEdit(panel, 2);
   searchword->setObjectName(QStringLiteral("searchword"));
   searchword->setGeometry(12, 30, 358, 36);
   searchword->setMaxLength(kWordMaxLength);
@@ -72,9 +97,6 @@ void SearchForm::build() {
   wf.setBold(true);
   searchword->setFont(wf);
   SetFontSize(searchword, 20);
-  searchword->setStyleSheet(
-      QStringLiteral("QLineEdit { background: #101419; color: #F1F3F5; border: 1px solid #3E444C; border-radius: 6px; }"
-                     "QLineEdit:focus { border: 1px solid #6674E8; }"));
   connect(searchword, &QLineEdit::textChanged, this, &SearchForm::searchwordChange);
   connect(searchword, &QLineEdit::returnPressed, this, &SearchForm::searchClicked);
   searchword->installEventFilter(this);
@@ -112,10 +134,8 @@ void SearchForm::build() {
   ageList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   ageList->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
   ageList->setUniformItemSizes(true);
-  ageList->setStyleSheet(
-      QStringLiteral("QListWidget { background: transparent; color: #DDE0E4; outline: 0; }"
-                     "QListWidget::item { padding-left: 8px; }"
-                     "QListWidget::item:selected { background: #3E4CB8; color: #FFFFFF; border-radius: 4px; }"));
+  MakeTransparentList(ageList);
+  ageList->setItemDelegate(new AgeRowDelegate(ageList));
   connect(ageList, &QListWidget::itemClicked, this, &SearchForm::ageListItemClick);
   connect(ageList, &QListWidget::currentRowChanged, this, &SearchForm::ageListRowChanged);
   KeepFillingParent(ageList, 2);

@@ -11,16 +11,13 @@
 
 #include "trading/trading_layout.h"
 #include "ui/colours.h"
+#include "ui/field_edit.h"
 #include "ui/style.h"
 
 namespace {
 
 int px(double v) {
   return static_cast<int>(std::lround(v));
-}
-
-QString hex(quint32 argb) {
-  return Argb(argb).name(QColor::HexRgb);
 }
 
 constexpr CardButtonStyle kRowEditStyle{colours::kUnselectedFill, colours::kChoiceBorder, 6, 13, true,
@@ -165,17 +162,11 @@ QLabel* MakeFieldLabel(QWidget* parent, const QString& name, const QString& text
 }
 
 QLineEdit* MakeField(QWidget* parent, const QString& name, const QString& prompt, int top) {
-  auto* field = new QLineEdit(parent);
+  auto* field = new FieldEdit(parent);
   field->setObjectName(name);
   field->setPlaceholderText(prompt);
   field->setGeometry(14, top, 100, 34);
   SetFontSize(field, 14);
-  field->setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: %2; border: 1px solid %3; border-radius: "
-                                      "6px; padding: 0 8px; }"
-                                      "QLineEdit:focus { border: 1px solid %4; }"
-                                      "QLineEdit:disabled { background: %5; color: %6; }")
-                           .arg(hex(colours::kInsetFill), hex(colours::kTextBright), hex(colours::kCardBorder),
-                                hex(colours::kPrimaryBorder), hex(colours::kCardFill), hex(colours::kTextHint)));
   return field;
 }
 

@@ -1,5 +1,6 @@
 #include "ui/style.h"
 
+#include <QAbstractScrollArea>
 #include <QEvent>
 #include <QLabel>
 #include <QVariant>
@@ -40,6 +41,15 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, dou
   SetFontSize(label, fontSize);
   SetTextColour(label, argb);
   return label;
+}
+
+void MakeTransparentList(QAbstractScrollArea* list) {
+  QPalette pal = list->palette();
+  pal.setColor(QPalette::Base, Qt::transparent);
+  pal.setColor(QPalette::Window, Qt::transparent);
+  list->setPalette(pal);
+  list->setAutoFillBackground(false);
+  list->viewport()->setAutoFillBackground(false);
 }
 
 void KeepFillingParent(QWidget* child, int inset) {

@@ -21,6 +21,11 @@ void SetTextColour(QWidget* widget, quint32 argb);
 QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, double fontSize, quint32 argb,
                   bool bold = false);
 
+class QAbstractScrollArea;
+
+// A list or scroll area that shows its parent's background through it.
+void MakeTransparentList(QAbstractScrollArea* list);
+
 // Keeps `child` covering its parent, inset by `inset` on every side, through
 // every resize of the parent.
 void KeepFillingParent(QWidget* child, int inset = 0);

@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "ui/colours.h"
+#include "ui/field_edit.h"
 #include "ui/page_host.h"
 #include "ui/rounded_card.h"
 #include "ui/style.h"
@@ -31,10 +32,6 @@ constexpr int kSmallEstimateFontSize = 10;
 // Pixels the content moves for one notch of a mouse wheel, per scrolled line.
 constexpr double kWheelLinePixels = 20;
 
-QString cssColour(quint32 argb) {
-  return Argb(argb).name(QColor::HexRgb);
-}
-
 int px(double v) {
   return static_cast<int>(std::lround(v));
 }
@@ -51,7 +48,7 @@ void placeOrHide(QWidget* w, const QRectF& r) {
 }
 
 QLineEdit* makeEntry(QWidget* parent, const QString& name, const QString& prompt, const QRect& geometry) {
-  auto* edit = new QLineEdit(parent);
+  auto* edit = new FieldEdit(parent);
   edit->setObjectName(name);
   edit->setPlaceholderText(prompt);
   edit->setGeometry(geometry);
@@ -59,11 +56,6 @@ QLineEdit* makeEntry(QWidget* parent, const QString& name, const QString& prompt
   f.setBold(true);
   edit->setFont(f);
   SetFontSize(edit, 16);
-  edit->setStyleSheet(QStringLiteral("QLineEdit { background: %1; color: %2; border: 1px solid %3; border-radius: 6px;"
-                                     " padding: 0 8px; }"
-                                     "QLineEdit:focus { border: 1px solid %4; }")
-                          .arg(cssColour(colours::kInsetFill), cssColour(colours::kTextBright),
-                               cssColour(colours::kCardBorder), cssColour(colours::kPrimaryBorder)));
   return edit;
 }
 

@@ -1,0 +1,28 @@
+#include "ui/field_edit.h"
+
+#include <QPainter>
+
+#include "ui/colours.h"
+
+FieldEdit::FieldEdit(QWidget* parent, int horizontalPadding) : QLineEdit(parent) {
+  setFrame(false);
+  setTextMargins(horizontalPadding, 0, horizontalPadding, 0);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Base, Qt::transparent);
+  pal.setColor(QPalette::Text, Argb(colours::kTextBright));
+  pal.setColor(QPalette::Disabled, QPalette::Text, Argb(colours::kTextHint));
+  pal.setColor(QPalette::PlaceholderText, Argb(colours::kTextDim));
+  setPalette(pal);
+}
+
+void FieldEdit::paintEvent(QPaintEvent* event) {
+  {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const quint32 border = hasFocus() && isEnabled() ? colours::kPrimaryBorder : colours::kCardBorder;
+    p.setPen(QPen(Argb(border), 1));
+    p.setBrush(Argb(isEnabled() ? colours::kInsetFill : colours::kCardFill));
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+  }
+  QLineEdit::paintEvent(event);
+}
