@@ -525,7 +525,7 @@ struct DemoService::Impl {
       server.Post(path, guard(h));
       server.Get(path, notAllowed);
     };
-    get("/", [this](const httplib::Request&, httplib::Response& res) {
+    get("/", [](const httplib::Request&, httplib::Response& res) {
       Html(res, QStringLiteral("Tarnwick demo service"),
            QStringLiteral("<p>This local service answers the Tarnwick client with generated registrations.</p>"));
     });
@@ -543,7 +543,7 @@ struct DemoService::Impl {
       store->revokeToken(Param(q, "token"));
       Text(r, QStringLiteral("OK|Token revoked"));
     });
-    get("/delete-account/", [this](const httplib::Request&, httplib::Response& res) {
+    get("/delete-account/", [](const httplib::Request&, httplib::Response& res) {
       Html(res, QStringLiteral("Delete your trader account"),
            QStringLiteral("<p>To delete your trader account and every listing, e-mail the address you verified "
                           "with the subject \"Delete my account\". We remove your data within 30 days.</p>"));
