@@ -10,12 +10,12 @@
 namespace demo {
 
 struct ServiceOptions {
-  QString dataDir;                 // trader database and code outbox live here
-  int latencyMs = 0;               // added before every search, range and list reply
-  int rateLimit = 0;               // searches allowed per client in 10 s; 0: no limit
+  QString dataDir;    // trader database and code outbox live here
+  int latencyMs = 0;  // added before every search, range and list reply
+  int rateLimit = 0;  // searches allowed per client in 10 s; 0: no limit
   QDate today = QDate::currentDate();
   QString wordList = QStringLiteral("/usr/share/dict/british-english");
-  bool quiet = false;              // no log lines on stderr
+  bool quiet = false;  // no log lines on stderr
 };
 
 class DemoService {

@@ -36,7 +36,9 @@ std::vector<AgePeriod> AgePeriods(const QDate& today);
 // The age value a plate carries: its period's row minus 1 (dateless: -1), so a
 // plate is offered for a vehicle of row r when its value is at most r - 1 and a
 // plate never makes a vehicle look newer than it is.
-inline int AgeValue(const Registration& r) { return r.ageRow - 1; }
+inline int AgeValue(const Registration& r) {
+  return r.ageRow - 1;
+}
 
 // Reading with the usual number-for-letter substitutions.
 bool CharReads(QChar plate, QChar word);  // equal, or a digit standing for the letter

@@ -39,8 +39,8 @@ class TraderStore {
   std::vector<Listing> liveListings();
   int addListing(const QString& token, const QString& vrm, const QString& price, const QString& keyword,
                  const QString& url);
-  bool updateListing(const QString& token, int id, const QString& vrm, const QString& price,
-                     const QString& keyword, const QString& url);
+  bool updateListing(const QString& token, int id, const QString& vrm, const QString& price, const QString& keyword,
+                     const QString& url);
   bool deleteListing(const QString& token, int id);
 
  private:
