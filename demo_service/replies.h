@@ -12,12 +12,53 @@
 
 namespace demo {
 
+// Text for XML element content or a double-quoted attribute value. The markup
+// characters become entities; tab and line breaks become character references,
+// so they survive in attributes too; every other character XML 1.0 cannot carry
+// (the other C0 controls, U+FFFE, U+FFFF, a lone surrogate) is dropped, since
+// one of them would make the whole reply ill-formed.
 inline QString Esc(const QString& text) {
-  QString out = text;
-  out.replace(QLatin1Char('&'), QStringLiteral("&amp;"));
-  out.replace(QLatin1Char('"'), QStringLiteral("&quot;"));
-  out.replace(QLatin1Char('<'), QStringLiteral("&lt;"));
-  out.replace(QLatin1Char('>'), QStringLiteral("&gt;"));
+  QString out;
+  out.reserve(text.size());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text.at(i);
+    switch (c.unicode()) {
+      case u'&':
+        out += QStringLiteral("&amp;");
+        continue;
+      case u'"':
+        out += QStringLiteral("&quot;");
+        continue;
+      case u'<':
+        out += QStringLiteral("&lt;");
+        continue;
+      case u'>':
+        out += QStringLiteral("&gt;");
+        continue;
+      case u'\t':
+        out += QStringLiteral("&#9;");
+        continue;
+      case u'\n':
+        out += QStringLiteral("&#10;");
+        continue;
+      case u'\r':
+        out += QStringLiteral("&#13;");
+        continue;
+      case 0xFFFE:
+      case 0xFFFF:
+        continue;
+      default:
+        break;
+    }
+    if (c.unicode() < 0x20) continue;
+    if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+      out += c;
+      out += text.at(++i);
+      continue;
+    }
+    if (c.isSurrogate()) continue;
+    out += c;
+  }
   return out;
 }
 
