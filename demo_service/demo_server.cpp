@@ -18,6 +18,11 @@
 
 namespace demo {
 
+namespace {
+// The largest budget a search or a range page accepts (the client's "no limit" is 999999).
+constexpr double kMaxBudget = 1e9;
+}  // namespace
+
 struct DemoService::Impl : ServiceCore {
   httplib::Server server;
   std::thread thread;
@@ -110,9 +115,11 @@ struct DemoService::Impl : ServiceCore {
 
   void search(const httplib::Request& req, httplib::Response& res) {
     const QString word = Param(req, "word").toUpper();
-    bool okAcc = false, okPrice = false, okAge = false, okLimit = true;
+    bool okAcc = false, okAge = false, okLimit = true;
     const int accuracy = Param(req, "accuracy").toInt(&okAcc);
-    const double maxPrice = Param(req, "maxprice").toDouble(&okPrice);
+    const std::optional<double> budget = ParsePounds(Param(req, "maxprice"), kMaxBudget);
+    const bool okPrice = budget.has_value();
+    const double maxPrice = budget.value_or(0);
     const int maxAge = Param(req, "maxage").toInt(&okAge);
     int limit = 100;
     if (req.has_param("limit")) limit = Param(req, "limit").toInt(&okLimit);
@@ -164,10 +171,10 @@ struct DemoService::Impl : ServiceCore {
   // ---- range pages
   void range(const httplib::Request& req, httplib::Response& res) {
     const QString pattern = Param(req, "range").toUpper();
-    bool okPage = false, okCost = false;
+    bool okPage = false;
     const int page = Param(req, "page").toInt(&okPage);
-    const double cost = Param(req, "cost").toDouble(&okCost);
-    if (pattern.isEmpty() || !okPage || page < 0 || !okCost) {
+    const std::optional<double> budget = ParsePounds(Param(req, "cost"), kMaxBudget);
+    if (pattern.isEmpty() || !okPage || page < 0 || !budget) {
       res.status = 400;
       Text(res, QStringLiteral("ERROR|The range needs range, page and cost."));
       return;
@@ -176,15 +183,17 @@ struct DemoService::Impl : ServiceCore {
     int score = Param(req, "score").toInt(&okScore);
     if (!okScore) score = 2;
     delay();
-    constexpr int kPageSize = 20;
-    std::vector<Registration> plates = ExpandRange(pattern, options.today, 2000);
+    constexpr qint64 kPageSize = 20;
+    const qint64 first = page * kPageSize;  // 64-bit: a huge page must not wrap round to page 0
+    const std::vector<Registration> plates = ExpandRange(pattern, options.today, 2000);
     QString body;
-    int index = 0, shown = 0;
+    qint64 index = 0;
+    int shown = 0;
     for (const Registration& p : plates) {
       const char source = SourceOf(p.text);
       const double price = PriceOf(p, std::min(score, 2), source);
-      if (price > cost) continue;
-      if (index++ < page * kPageSize) continue;
+      if (price > *budget) continue;
+      if (index++ < first) continue;
       if (shown == kPageSize) break;
       body += QStringLiteral("  <p m=\"%1\" h=\"%2\" e=\"%3\" d=\"%4\"/>\n")
                   .arg(Esc(p.text), QString::number(price, 'f', 2), QString(QLatin1Char(source)),

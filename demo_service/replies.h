@@ -7,8 +7,10 @@
 #include <httplib.h>
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <QString>
 #include <cmath>
+#include <optional>
 
 namespace demo {
 
@@ -83,6 +85,22 @@ inline bool IsWord(const QString& word) {
     }
   }
   return true;
+}
+
+// An amount of pounds as people write it: digits, optionally grouped with
+// commas and led by "£", with at most two decimals ("2500", "£2,500.50").
+// Anything else (a sign, an exponent, "nan", "inf") is refused, as is an
+// amount outside [0, max].
+inline std::optional<double> ParsePounds(QString text, double max) {
+  text = text.trimmed();
+  if (text.startsWith(QChar(0xA3))) text = text.mid(1).trimmed();
+  static const QRegularExpression kAmount(QStringLiteral("^(\\d{1,3}(,\\d{3})+|\\d+)(\\.\\d{1,2})?$"));
+  if (!kAmount.match(text).hasMatch()) return std::nullopt;
+  text.remove(QLatin1Char(','));
+  bool ok = false;
+  const double value = text.toDouble(&ok);
+  if (!ok || !std::isfinite(value) || value > max) return std::nullopt;
+  return value;
 }
 
 // Pounds as display text: "1,250" for whole pounds, "1,250.50" otherwise.

@@ -68,3 +68,49 @@ TEST(DemoXmlText, KeepsWhatXmlCanCarryAndDropsTheRest) {
   };
   for (const auto& c : cases) EXPECT_EQ(demo::Esc(c.in), c.out) << c.in.toStdString();
 }
+
+TEST_F(DemoHardening, PricesAndBudgetsMustBeFiniteAndWithinBounds) {
+  auto range = [](const QString& cost) {
+    return FormFields{
+        {QStringLiteral("range"), QStringLiteral("ROS 3_")}, {QStringLiteral("chars"), QStringLiteral("ROS 3_")},
+        {QStringLiteral("score"), QStringLiteral("2")},      {QStringLiteral("cost"), cost},
+        {QStringLiteral("page"), QStringLiteral("0")},       {QStringLiteral("emode"), QStringLiteral("d")}};
+  };
+  auto search = [](const QString& budget) {
+    FormFields fields = SearchFields(QStringLiteral("ROSE"), 2, 0);
+    fields[3].second = budget;
+    return fields;
+  };
+  const struct {
+    const char* value;
+    bool accepted;
+  } cases[] = {{"3000", true},   {"999999", true}, {"0", true},      {"2500.50", true},
+               {"nan", false},   {"NaN", false},   {"inf", false},   {"-inf", false},
+               {"1e308", false}, {"1e3", false},   {"-1", false},    {"", false},
+               {"0x10", false},  {"12abc", false}, {"1e400", false}, {"99999999999999999999", false}};
+  for (const auto& c : cases) {
+    const QString value = QLatin1String(c.value);
+    EXPECT_EQ(Post("rmsearch_beta.php", search(value)).status, c.accepted ? 200 : 400) << "maxprice " << c.value;
+    EXPECT_EQ(Post("getrange.php", range(value)).status, c.accepted ? 200 : 400) << "cost " << c.value;
+  }
+}
+
+TEST_F(DemoHardening, PagesFarPastTheEndAreEmpty) {
+  auto page = [&](const QString& n) {
+    return Post("getrange.php", {{QStringLiteral("range"), QStringLiteral("ROS 3_")},
+                                 {QStringLiteral("chars"), QStringLiteral("ROS 3_")},
+                                 {QStringLiteral("score"), QStringLiteral("20")},
+                                 {QStringLiteral("cost"), QStringLiteral("999999")},
+                                 {QStringLiteral("page"), n},
+                                 {QStringLiteral("emode"), QStringLiteral("d")}});
+  };
+  ASSERT_GT(page(QStringLiteral("0")).body.count("<p "), 0);
+  // 107374183 pages of 20 overflow a 32-bit count back to page 0.
+  for (const char* n : {"107374183", "214748364", "2147483647"}) {
+    const HttpResponse reply = page(QLatin1String(n));
+    EXPECT_EQ(reply.status, 200) << n;
+    EXPECT_EQ(reply.body.count("<p "), 0) << n;
+  }
+  EXPECT_EQ(page(QStringLiteral("-1")).status, 400);
+  EXPECT_EQ(page(QStringLiteral("99999999999")).status, 400);
+}
