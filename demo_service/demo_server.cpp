@@ -10,6 +10,7 @@
 #include <mutex>
 #include <thread>
 
+#include "demo_service/connection_pool.h"
 #include "demo_service/dictionary_scripts.h"
 #include "demo_service/registrations.h"
 #include "demo_service/service_core.h"
@@ -21,10 +22,15 @@ namespace demo {
 namespace {
 // The largest budget a search or a range page accepts (the client's "no limit" is 999999).
 constexpr double kMaxBudget = 1e9;
+// Connections served at once; more wait their turn (see connection_pool.h).
+constexpr size_t kMaxWorkers = 128;
+// Request bodies: the client's forms take a few hundred bytes.
+constexpr size_t kMaxBody = 64 * 1024;
 }  // namespace
 
 struct DemoService::Impl : ServiceCore {
-  httplib::Server server;
+  std::unique_ptr<ConnectionWatch> watch;  // outlives the server's workers
+  HttpServer server;
   std::thread thread;
   std::map<std::string, std::deque<std::chrono::steady_clock::time_point>> searches;
   TraderScripts traders{*this};
@@ -218,10 +224,32 @@ struct DemoService::Impl : ServiceCore {
     return n;
   }
 
+  // A worker per connection up to a ceiling, a deadline per request, and short
+  // time-outs, so that idle or slow clients cannot starve the others.
+  void configureServer() {
+    watch = std::make_unique<ConnectionWatch>(std::chrono::milliseconds(options.requestDeadlineMs));
+    server.new_task_queue = [this] { return new ConnectionPool(*watch, kMaxWorkers); };
+    server.set_read_timeout(2, 0);
+    server.set_write_timeout(5, 0);
+    server.set_keep_alive_timeout(2);
+    server.set_payload_max_length(kMaxBody);  // larger bodies: 413, read and dropped, never kept
+    // The length limit holds for bodies that state their length only; a chunked
+    // body would be kept whole. No client of ours sends one.
+    server.set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
+      if (!req.has_header("Transfer-Encoding")) return httplib::Server::HandlerResponse::Unhandled;
+      res.status = 411;
+      res.set_header("Connection", "close");
+      Text(res, QStringLiteral("ERROR|Send the request body with a Content-Length."));
+      return httplib::Server::HandlerResponse::Handled;
+    });
+    server.set_logger([this](const httplib::Request&, const httplib::Response&) { watch->responded(); });
+  }
+
   void routes() {
     using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
     auto guard = [this](Handler h) {
       return [this, h](const httplib::Request& req, httplib::Response& res) {
+        watch->serving(true);
         try {
           h(req, res);
         } catch (const std::exception& e) {
@@ -229,6 +257,7 @@ struct DemoService::Impl : ServiceCore {
           res.status = 500;
           Text(res, QStringLiteral("ERROR|The service had a problem; please try again."));
         }
+        watch->serving(false);
       };
     };
     auto notAllowed = [](const httplib::Request&, httplib::Response& res) {
@@ -283,6 +312,7 @@ DemoService::DemoService(ServiceOptions options) : d(std::make_unique<Impl>()) {
   if (d->options.dataDir.isEmpty()) d->options.dataDir = QDir::currentPath();
   QDir().mkpath(d->options.dataDir);
   d->store = std::make_unique<TraderStore>(QDir(d->options.dataDir).filePath(QStringLiteral("traders.sqlite")));
+  d->configureServer();
   d->routes();
 }
 
@@ -293,6 +323,8 @@ DemoService::~DemoService() {
 int DemoService::start(const std::string& host, int port) {
   d->port = port > 0 ? (d->server.bind_to_port(host, port) ? port : -1) : d->server.bind_to_any_port(host);
   if (d->port <= 0) throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(port));
+  d->watch->setPort(d->port);
+  d->server.widenBacklog(kMaxWorkers);
   d->thread = std::thread([this] { d->server.listen_after_bind(); });
   while (!d->server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   d->log(QStringLiteral("listening on %1 (data in %2)").arg(baseUrl(), d->options.dataDir));
@@ -306,6 +338,7 @@ void DemoService::stop() {
   }
   d->stopping.notify_all();
   d->server.stop();
+  d->watch->cutAll();  // workers blocked on slow clients let go at once
   if (d->thread.joinable()) d->thread.join();
 }
 

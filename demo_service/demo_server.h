@@ -15,7 +15,8 @@ struct ServiceOptions {
   int rateLimit = 0;  // searches allowed per client in 10 s; 0: no limit
   QDate today = QDate::currentDate();
   QString wordList = QStringLiteral("/usr/share/dict/british-english");
-  bool quiet = false;  // no log lines on stderr
+  bool quiet = false;             // no log lines on stderr
+  int requestDeadlineMs = 10000;  // a request must arrive whole, and its reply be taken, within this
 };
 
 class DemoService {

@@ -3,6 +3,7 @@
 
 #include "demo_service/replies.h"
 #include "tests/demo/demo_fixture.h"
+#include "tests/demo/raw_socket.h"
 
 namespace {
 
@@ -113,4 +114,54 @@ TEST_F(DemoHardening, PagesFarPastTheEndAreEmpty) {
   }
   EXPECT_EQ(page(QStringLiteral("-1")).status, 400);
   EXPECT_EQ(page(QStringLiteral("99999999999")).status, 400);
+}
+
+TEST_F(DemoHardening, BodiesOverTheLimitAreRefused) {
+  // Sends one request and returns the status line of the reply.
+  auto statusOf = [&](const QByteArray& headers, const QByteArray& body) {
+    RawSocket socket(port());
+    socket.send("POST /rmsearch_beta.php HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n" + headers + "\r\n" +
+                body);  // the service may stop reading early, so a failed send is no failure
+    socket.closedWithin(std::chrono::seconds(10));
+    return socket.received().left(socket.received().indexOf('\r')).toStdString();
+  };
+  auto sized = [](const char* type, qsizetype bytes) {
+    return QByteArray("Content-Type: ") + type + "\r\nContent-Length: " + QByteArray::number(bytes) + "\r\n";
+  };
+  const struct {
+    const char* type;
+    qsizetype bytes;
+    const char* status;
+  } cases[] = {
+      {"application/octet-stream", 60 * 1024, "HTTP/1.1 400 Bad Request"},  // read, then refused as no search
+      {"application/octet-stream", 65 * 1024, "HTTP/1.1 413 Payload Too Large"},
+      {"text/plain", 1024 * 1024, "HTTP/1.1 413 Payload Too Large"},
+      {"application/x-www-form-urlencoded", 1024 * 1024, "HTTP/1.1 413 Payload Too Large"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(statusOf(sized(c.type, c.bytes), QByteArray(c.bytes, 'x')), c.status) << c.type << " " << c.bytes;
+  }
+  // A chunked body has no length to check up front: it is refused outright.
+  QByteArray chunks;
+  for (int i = 0; i < 64; ++i) chunks += "4000\r\n" + QByteArray(16 * 1024, 'x') + "\r\n";
+  EXPECT_EQ(statusOf("Content-Type: application/octet-stream\r\nTransfer-Encoding: chunked\r\n", chunks + "0\r\n\r\n"),
+            "HTTP/1.1 411 Length Required");
+  // The client's own forms are far below the limit.
+  EXPECT_EQ(Post("rmsearch_beta.php", SearchFields(QStringLiteral("ROSE"), 2, 3000)).status, 200);
+}
+
+TEST_F(DemoHardening, ATricklingClientIsCutOff) {
+  demo::ServiceOptions options;
+  options.requestDeadlineMs = 1000;
+  Start(options);
+  RawSocket slow(port());
+  ASSERT_TRUE(slow.connected());
+  ASSERT_TRUE(slow.send("GET /age_data.php HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: "));
+  // One byte every 300 ms keeps within any read time-out; only the deadline ends it.
+  bool closed = false;
+  for (int i = 0; i < 50 && !closed; ++i) closed = slow.closedWithin(std::chrono::milliseconds(300)) || !slow.send("a");
+  EXPECT_TRUE(closed);
+  // The service itself carries on.
+  HttpClient client({5000, 10000});
+  EXPECT_EQ(client.get(base + QStringLiteral("age_data.php")).status, 200);
 }
