@@ -107,7 +107,7 @@ struct DemoService::Impl : ServiceCore {
       const std::optional<Registration> reg = ParseRegistration(l.vrm, options.today);
       bool ok = false;
       const double price = l.price.toDouble(&ok);
-      if (!ok) continue;
+      if (!ok || !std::isfinite(price)) continue;  // kept before prices were checked: it would pass any budget
       int subs = 0;
       for (int i = 0; i < std::min(plate.size(), word.size()); ++i) subs += plate.at(i) != word.at(i);
       entries.push_back({reg ? AgeValue(*reg) : -1, ReadingScore(subs, 0), 1, price, price, 't',

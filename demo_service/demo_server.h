@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,8 +17,9 @@ struct ServiceOptions {
   int rateLimit = 0;  // searches allowed per client in 10 s; 0: no limit
   QDate today = QDate::currentDate();
   QString wordList = QStringLiteral("/usr/share/dict/british-english");
-  bool quiet = false;             // no log lines on stderr
-  int requestDeadlineMs = 10000;  // a request must arrive whole, and its reply be taken, within this
+  bool quiet = false;                // no log lines on stderr
+  std::function<QDateTime()> clock;  // when codes are sent and checked; the system clock when empty
+  int requestDeadlineMs = 10000;     // a request must arrive whole, and its reply be taken, within this
 };
 
 class DemoService {

@@ -3,6 +3,7 @@
 // What every script of the demo service may use: the options, the trader store,
 // the log, the configured latency and the links to plate pages.
 
+#include <QDateTime>
 #include <QDir>
 #include <QString>
 #include <chrono>
@@ -36,6 +37,8 @@ struct ServiceCore {
     std::unique_lock<std::mutex> lock(mutex);
     stopping.wait_for(lock, std::chrono::milliseconds(options.latencyMs), [this] { return stopped; });
   }
+
+  QDateTime now() const { return options.clock ? options.clock() : QDateTime::currentDateTimeUtc(); }
 
   QString outboxPath() const { return QDir(options.dataDir).filePath(QStringLiteral("outbox.txt")); }
 
