@@ -1,10 +1,11 @@
-#include "demo_service/demo_server.h"
+#include <gtest/gtest.h>
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
+#include "demo_service/demo_server.h"
+#include "demo_service/registrations.h"
 #include "ranges/range_pages.h"
 #include "search/search_results.h"
 #include "service/http_client.h"
@@ -121,13 +122,15 @@ TEST_F(DemoServiceTest, DictionaryAndValuation) {
     EXPECT_TRUE(list.contains("plate=\"") && list.contains("price_text=\"£") && list.contains("destination=\""))
         << kind;
   }
-  const QByteArray value =
-      Post("value_v2.php", {{QStringLiteral("plate"), QStringLiteral("ROS 3")}, {QStringLiteral("word"), QStringLiteral("ROSE")}}).body;
+  const QByteArray value = Post("value_v2.php", {{QStringLiteral("plate"), QStringLiteral("ROS 3")},
+                                                 {QStringLiteral("word"), QStringLiteral("ROSE")}})
+                               .body;
   for (const char* element : {"<headline>", "<estimate_low>", "<estimate_mid>", "<estimate_high>", "<plate>", "<word>",
                               "<format>Dateless</format>", "<comparable_count>", "<basis>", "<disclaimer>"}) {
     EXPECT_TRUE(value.contains(element)) << element;
   }
-  EXPECT_TRUE(Post("value_v2.php", {{QStringLiteral("plate"), QStringLiteral("QQQQ")}, {QStringLiteral("word"), QStringLiteral("X")}})
+  EXPECT_TRUE(Post("value_v2.php",
+                   {{QStringLiteral("plate"), QStringLiteral("QQQQ")}, {QStringLiteral("word"), QStringLiteral("X")}})
                   .body.contains("<error>"));
 }
 
@@ -146,34 +149,41 @@ TEST_F(DemoServiceTest, TraderAccountAndListings) {
   const QString mail = QString::fromUtf8(outbox.readAll());
   const QString code = mail.trimmed().right(6);
   EXPECT_TRUE(mail.contains(QStringLiteral("ann@example.com")));
-  EXPECT_TRUE(account(QStringLiteral("action=verify_code&email=ann%40example.com&code=000000x")).startsWith(QStringLiteral("ERROR|")));
+  EXPECT_TRUE(account(QStringLiteral("action=verify_code&email=ann%40example.com&code=000000x"))
+                  .startsWith(QStringLiteral("ERROR|")));
   const QString verified = account(QStringLiteral("action=verify_code&email=ann%40example.com&code=") + code);
   ASSERT_TRUE(verified.startsWith(QStringLiteral("OK|"))) << verified.toStdString();
   const QString token = verified.mid(3);
 
-  const FormFields submit = {{QStringLiteral("token"), token}, {QStringLiteral("plate"), QStringLiteral("ROS 3")},
-                             {QStringLiteral("price"), QStringLiteral("2500")}, {QStringLiteral("keyword"), QStringLiteral("ROSE")},
+  const FormFields submit = {{QStringLiteral("token"), token},
+                             {QStringLiteral("plate"), QStringLiteral("ROS 3")},
+                             {QStringLiteral("price"), QStringLiteral("2500")},
+                             {QStringLiteral("keyword"), QStringLiteral("ROSE")},
                              {QStringLiteral("url"), QString()}};
   EXPECT_TRUE(PostText("trader_submit.php", submit).startsWith(QStringLiteral("OK|")));
   FormFields bad = submit;
   bad[2].second = QStringLiteral("lots");
   EXPECT_TRUE(PostText("trader_submit.php", bad).startsWith(QStringLiteral("ERROR|")));
-  const QString list = PostText("trader_manage.php", {{QStringLiteral("action"), QStringLiteral("list")}, {QStringLiteral("token"), token}});
+  const QString list = PostText("trader_manage.php",
+                                {{QStringLiteral("action"), QStringLiteral("list")}, {QStringLiteral("token"), token}});
   EXPECT_TRUE(list.startsWith(QStringLiteral("<")));
   const QString id = ExtractAttribute(list, QStringLiteral("id"));
   EXPECT_EQ(ExtractAttribute(list, QStringLiteral("vrm")), QStringLiteral("ROS 3"));
   // Listed plates appear in searches as trader plates.
-  EXPECT_TRUE(Post("rmsearch_beta.php", Search(QStringLiteral("ROSE"), 20, 999999)).body.contains("e=\"t\" c=\"ROS 3\""));
+  EXPECT_TRUE(
+      Post("rmsearch_beta.php", Search(QStringLiteral("ROSE"), 20, 999999)).body.contains("e=\"t\" c=\"ROS 3\""));
   FormFields update = submit;
   update[2].second = QStringLiteral("2750");
   update.push_back({QStringLiteral("action"), QStringLiteral("update")});
   update.push_back({QStringLiteral("id"), id});
   EXPECT_TRUE(PostText("trader_manage.php", update).startsWith(QStringLiteral("OK|")));
-  EXPECT_TRUE(PostText("trader_manage.php", {{QStringLiteral("action"), QStringLiteral("delete")}, {QStringLiteral("token"), token},
+  EXPECT_TRUE(PostText("trader_manage.php", {{QStringLiteral("action"), QStringLiteral("delete")},
+                                             {QStringLiteral("token"), token},
                                              {QStringLiteral("id"), id}})
                   .startsWith(QStringLiteral("OK|")));
   PostText("admin/revoke_token", {{QStringLiteral("token"), token}});
-  EXPECT_EQ(PostText("trader_manage.php", {{QStringLiteral("action"), QStringLiteral("list")}, {QStringLiteral("token"), token}}),
+  EXPECT_EQ(PostText("trader_manage.php",
+                     {{QStringLiteral("action"), QStringLiteral("list")}, {QStringLiteral("token"), token}}),
             QStringLiteral("ERROR|Token not verified"));
 }
 
@@ -188,4 +198,20 @@ TEST_F(DemoServiceTest, RateLimitAndLatencyOnDemand) {
   EXPECT_GE(timer.elapsed(), 250);
   EXPECT_EQ(Post("rmsearch_beta.php", Search(QStringLiteral("ROSE"), 2, 3000)).status, 200);
   EXPECT_EQ(Post("rmsearch_beta.php", Search(QStringLiteral("ROSE"), 2, 3000)).status, 429);
+}
+
+TEST_F(DemoServiceTest, NamesFindSeveralRowsGoingWild) {
+  const QLocale uk(QLocale::English, QLocale::UnitedKingdom);
+  for (const char* word : {"KIM", "SMITH", "MIKE", "JAMES", "ZOE", "LIZ"}) {
+    const QString w = QLatin1String(word);
+    const HttpResponse reply = Post("rmsearch_beta.php", Search(w, 20, 999999));
+    ASSERT_EQ(reply.status, 200) << word;
+    const SearchResultData rows = ParseSearchResults(reply.body, {w, 999999, 20, 92}, uk);
+    EXPECT_GE(rows.rows.size(), 3u) << word;
+    for (const SearchRowData& row : rows.rows) {
+      if (row.groupSize == 1) {
+        EXPECT_TRUE(demo::ParseRegistration(row.mark, QDate(2026, 12, 12))) << row.mark.toStdString();
+      }
+    }
+  }
 }
