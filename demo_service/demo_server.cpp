@@ -22,6 +22,10 @@ namespace demo {
 namespace {
 // The largest budget a search or a range page accepts (the client's "no limit" is 999999).
 constexpr double kMaxBudget = 1e9;
+// A search reply lists at most this many entries.
+constexpr int kSearchRows = 100;
+// The plates of one range, as a group row counts them and its pages list them.
+constexpr int kRangePlates = 400;
 // Connections served at once; more wait their turn (see connection_pool.h).
 constexpr size_t kMaxWorkers = 128;
 // Request bodies: the client's forms take a few hundred bytes.
@@ -69,28 +73,39 @@ struct DemoService::Impl : ServiceCore {
     bool mirror;
   };
 
-  std::vector<Entry> entriesFor(const QString& word) {
+  // Every entry a search for the word offers within the budget. A group
+  // counts, prices and dates exactly the plates its range pages list for that
+  // budget; its age is its newest plate's, so that no plate in it makes the
+  // vehicle look newer than it is (range pages know no vehicle age).
+  std::vector<Entry> entriesFor(const QString& word, double budget) {
     std::vector<Entry> entries;
     for (const Reading& r : ReadingsOf(word, options.today)) {
       if (r.isRange()) {
-        const std::vector<Registration> plates = ExpandRange(r.pattern, options.today, 400);
-        if (plates.size() < 2) continue;
-        double low = 1e12, high = 0;
-        int age = 1 << 20;
-        for (const Registration& p : plates) {
-          const double price = PriceOf(p, r.score(), 'd');
-          low = std::min(low, price);
+        std::vector<Registration> offered;
+        double low = 0, high = 0;
+        int age = -1;
+        for (const Registration& p : ExpandRange(r.pattern, options.today, kRangePlates)) {
+          const double price = AskingPrice(p);
+          if (price > budget) continue;
+          low = offered.empty() ? price : std::min(low, price);
           high = std::max(high, price);
-          age = std::min(age, AgeValue(p));
+          age = std::max(age, AgeValue(p));
+          offered.push_back(p);
         }
-        const char source = SourceOf(r.pattern) == 't' ? 'd' : SourceOf(r.pattern);
-        entries.push_back(
-            {age, r.score(), static_cast<int>(plates.size()), low, high, source, r.pattern, QString(), false});
+        if (offered.size() == 1) {
+          const Registration& p = offered.front();
+          entries.push_back(
+              {AgeValue(p), r.score(), 1, low, low, SourceOf(p.text), p.text, link(p.text, SourceOf(p.text)), false});
+        } else if (offered.size() > 1) {
+          const char source = SourceOf(r.pattern) == 't' ? 'd' : SourceOf(r.pattern);
+          entries.push_back(
+              {age, r.score(), static_cast<int>(offered.size()), low, high, source, r.pattern, QString(), false});
+        }
       } else {
         const std::optional<Registration> reg = ParseRegistration(r.pattern, options.today);
-        if (!reg) continue;
+        if (!reg || AskingPrice(*reg) > budget) continue;
         const char source = SourceOf(reg->text);
-        const double price = PriceOf(*reg, r.score(), source);
+        const double price = AskingPrice(*reg);
         entries.push_back(
             {AgeValue(*reg), r.score(), 1, price, price, source, reg->text, link(reg->text, source), r.mirror});
       }
@@ -107,7 +122,8 @@ struct DemoService::Impl : ServiceCore {
       const std::optional<Registration> reg = ParseRegistration(l.vrm, options.today);
       bool ok = false;
       const double price = l.price.toDouble(&ok);
-      if (!ok || !std::isfinite(price)) continue;  // kept before prices were checked: it would pass any budget
+      // A price kept before prices were checked could be NaN, which passes any budget.
+      if (!ok || !std::isfinite(price) || price > budget) continue;
       int subs = 0;
       for (int i = 0; i < std::min(plate.size(), word.size()); ++i) subs += plate.at(i) != word.at(i);
       entries.push_back({reg ? AgeValue(*reg) : -1, ReadingScore(subs, 0), 1, price, price, 't',
@@ -140,12 +156,12 @@ struct DemoService::Impl : ServiceCore {
       return;
     }
     delay();
-    const std::vector<Entry> all = entriesFor(word);
+    const std::vector<Entry> all = entriesFor(word, maxPrice);
     QString body;
     int shown = 0;
     for (const Entry& e : all) {
-      if (shown >= std::min(limit, 100)) break;
-      if (e.score > accuracy || e.age > maxAge || e.low > maxPrice) continue;
+      if (shown >= std::min(limit, kSearchRows)) break;
+      if (e.score > accuracy || e.age > maxAge) continue;
       body +=
           QStringLiteral("  <p a=\"%1\" s=\"%2\" n=\"%3\" l=\"%4\" h=\"%5\" e=\"%6\" c=\"%7\" m=\"%7\" d=\"%8\"%9/>\n")
               .arg(e.age)
@@ -185,19 +201,16 @@ struct DemoService::Impl : ServiceCore {
       Text(res, QStringLiteral("ERROR|The range needs range, page and cost."));
       return;
     }
-    bool okScore = false;
-    int score = Param(req, "score").toInt(&okScore);
-    if (!okScore) score = 2;
     delay();
     constexpr qint64 kPageSize = 20;
     const qint64 first = page * kPageSize;  // 64-bit: a huge page must not wrap round to page 0
-    const std::vector<Registration> plates = ExpandRange(pattern, options.today, 2000);
+    const std::vector<Registration> plates = ExpandRange(pattern, options.today, kRangePlates);
     QString body;
     qint64 index = 0;
     int shown = 0;
     for (const Registration& p : plates) {
       const char source = SourceOf(p.text);
-      const double price = PriceOf(p, std::min(score, 2), source);
+      const double price = AskingPrice(p);
       if (price > *budget) continue;
       if (index++ < first) continue;
       if (shown == kPageSize) break;
@@ -215,11 +228,14 @@ struct DemoService::Impl : ServiceCore {
             .arg(body));
   }
 
-  // Plates a Medium search offers for a word, as the dictionary lists count them.
+  // How many plates a Medium search with no budget limit offers for the word,
+  // for a vehicle of any age: what a dictionary list shows next to it.
   int plateCount(const QString& word) {
-    int n = 0;
-    for (const Reading& r : ReadingsOf(word, options.today)) {
-      if (r.score() <= 2) n += r.isRange() ? static_cast<int>(ExpandRange(r.pattern, options.today, 400).size()) : 1;
+    int n = 0, rows = 0;
+    for (const Entry& e : entriesFor(word, kMaxBudget)) {
+      if (e.score > 2) continue;
+      n += e.count;
+      if (++rows == kSearchRows) break;
     }
     return n;
   }

@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <pugixml.hpp>
 
 #include "demo_service/demo_server.h"
 #include "demo_service/registrations.h"
@@ -214,4 +215,44 @@ TEST_F(DemoServiceTest, NamesFindSeveralRowsGoingWild) {
       }
     }
   }
+}
+
+TEST_F(DemoServiceTest, GroupRowsPromiseWhatTheirRangePagesShow) {
+  // A group row's count and price span are those of the plates its range pages
+  // list for the same budget: tapping "from £X" never opens an empty range.
+  int groups = 0;
+  for (const char* word : {"ROSE", "KIM", "EMMA", "SMITH"}) {
+    for (const auto& [accuracy, budget] : {std::pair{20, 1000}, std::pair{2, 3000}, std::pair{20, 999999}}) {
+      pugi::xml_document search;
+      const QByteArray body = Post("rmsearch_beta.php", Search(QLatin1String(word), accuracy, budget)).body;
+      ASSERT_TRUE(search.load_buffer(body.constData(), static_cast<size_t>(body.size())));
+      for (const pugi::xml_node p : search.document_element().children("p")) {
+        if (p.attribute("n").as_int() < 2) continue;
+        ++groups;
+        std::vector<double> prices;
+        for (int page = 0; page < 100; ++page) {
+          const QByteArray reply =
+              Post("getrange.php", {{QStringLiteral("range"), QString::fromUtf8(p.attribute("m").value())},
+                                    {QStringLiteral("chars"), QString::fromUtf8(p.attribute("c").value())},
+                                    {QStringLiteral("score"), QString::number(accuracy)},
+                                    {QStringLiteral("cost"), QString::number(budget)},
+                                    {QStringLiteral("page"), QString::number(page)},
+                                    {QStringLiteral("emode"), QString::fromUtf8(p.attribute("e").value())}})
+                  .body;
+          pugi::xml_document range;
+          ASSERT_TRUE(range.load_buffer(reply.constData(), static_cast<size_t>(reply.size())));
+          const size_t before = prices.size();
+          for (const pugi::xml_node plate : range.document_element().children("p"))
+            prices.push_back(plate.attribute("h").as_double());
+          if (prices.size() == before) break;
+        }
+        const std::string what =
+            std::string(word) + " " + p.attribute("m").value() + " budget " + std::to_string(budget);
+        ASSERT_EQ(prices.size(), static_cast<size_t>(p.attribute("n").as_int())) << what;
+        EXPECT_DOUBLE_EQ(*std::min_element(prices.begin(), prices.end()), p.attribute("l").as_double()) << what;
+        EXPECT_DOUBLE_EQ(*std::max_element(prices.begin(), prices.end()), p.attribute("h").as_double()) << what;
+      }
+    }
+  }
+  EXPECT_GT(groups, 10);
 }
