@@ -378,6 +378,45 @@ std::vector<Registration> ExpandRange(const QString& pattern, const QDate& today
   return out;
 }
 
+std::optional<Reading> ReadingOfPlate(const Registration& plate, const QString& word, const QDate& today) {
+  std::optional<Reading> best;
+  for (const Reading& r : ReadingsOf(word, today)) {
+    if (r.pattern.size() != plate.text.size()) continue;
+    bool fits = true;
+    for (qsizetype i = 0; i < plate.text.size() && fits; ++i) {
+      fits = r.pattern.at(i) == QLatin1Char('_') || r.pattern.at(i) == plate.text.at(i);
+    }
+    if (fits && (!best || r.score() < best->score())) best = r;
+  }
+  return best;
+}
+
+std::vector<Registration> Neighbours(const Registration& plate, const QDate& today, int cap) {
+  // One list per changed position, then taken in turn, so that every position
+  // has its say.
+  std::vector<std::vector<Registration>> byPosition;
+  for (qsizetype i = 0; i < plate.text.size(); ++i) {
+    if (plate.text.at(i) == QLatin1Char(' ')) continue;
+    QString pattern = plate.text;
+    pattern[i] = QLatin1Char('_');
+    byPosition.emplace_back();
+    for (const Registration& r : ExpandRange(pattern, today, 64)) {
+      if (r.format == plate.format && r.text != plate.text) byPosition.back().push_back(r);
+    }
+  }
+  std::vector<Registration> out;
+  for (size_t k = 0; static_cast<int>(out.size()) < cap; ++k) {
+    bool any = false;
+    for (const std::vector<Registration>& list : byPosition) {
+      if (k >= list.size() || static_cast<int>(out.size()) == cap) continue;
+      out.push_back(list[k]);
+      any = true;
+    }
+    if (!any) break;
+  }
+  return out;
+}
+
 uint64_t StableHash(const QString& text, uint64_t seed) {
   uint64_t h = 1469598103934665603ULL ^ seed;
   for (const QChar c : text) {

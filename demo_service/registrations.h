@@ -68,6 +68,14 @@ struct Reading {
 // a vowel; deterministic order.
 std::vector<Reading> ReadingsOf(const QString& word, const QDate& today);
 
+// The closest reading of `word` that the registration belongs to (its text
+// fits the reading's pattern), or nothing when it does not read as the word.
+std::optional<Reading> ReadingOfPlate(const Registration& plate, const QString& word, const QDate& today);
+
+// Registrations of the same format and length that differ from `plate` in one
+// character, in a fixed order; at most `cap`.
+std::vector<Registration> Neighbours(const Registration& plate, const QDate& today, int cap);
+
 // The registrations of a range pattern ("D4 VE_"), in a fixed order; at most `cap`.
 std::vector<Registration> ExpandRange(const QString& pattern, const QDate& today, int cap = 2000);
 
