@@ -16,7 +16,6 @@ struct ServiceOptions {
   int latencyMs = 0;  // added before every search, range and list reply
   int rateLimit = 0;  // searches allowed per client in 10 s; 0: no limit
   QDate today = QDate::currentDate();
-  QString wordList = QStringLiteral("/usr/share/dict/british-english");
   bool quiet = false;                // no log lines on stderr
   std::function<QDateTime()> clock;  // when codes are sent and checked; the system clock when empty
   int requestDeadlineMs = 10000;     // a request must arrive whole, and its reply be taken, within this

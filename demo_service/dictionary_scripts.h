@@ -1,9 +1,11 @@
 #pragma once
 
-// The dictionary scripts: "getcats.php" (the category tree), "getcatlist.php"
-// (the words of a sub-category with their plate counts) and "getinteresting.php"
-// (plates of one interesting pattern kind). Header-only: compiled in the
-// server's unit.
+// The dictionary scripts. "getcats.php" answers the category tree: a root whose
+// "node" children (label, icon) are the categories and whose grandchildren
+// (label) their sub-categories. "getcatlist.php" and "getinteresting.php"
+// answer a list: a root whose children are entries, words with "label" and
+// "plates", or plates with "plate", "price_text", "source" and "destination".
+// Header-only: compiled in the server's unit.
 
 #include <QStringList>
 #include <functional>
@@ -15,7 +17,7 @@ namespace demo {
 
 class DictionaryScripts {
  public:
-  // plateCount: how many plates a search for the word offers.
+  // plateCount: how many plates a search for the word offers, as a list counts them.
   DictionaryScripts(ServiceCore& core, std::function<int(const QString&)> plateCount)
       : core_(core), plateCount_(std::move(plateCount)) {}
 
@@ -24,14 +26,13 @@ class DictionaryScripts {
     for (const Category& c : Categories()) {
       xml += QStringLiteral("  <node label=\"%1\" icon=\"%2\">\n").arg(Esc(c.label), Esc(c.icon));
       for (const SubCategory& s : c.subs) xml += QStringLiteral("    <node label=\"%1\"/>\n").arg(Esc(s.label));
-      if (c.label == QLatin1String("Funny")) {
-        xml += QStringLiteral("    <node label=\"Three-letter words\"/>\n");
-      }
       xml += QStringLiteral("  </node>\n");
     }
     Xml(res, xml + QStringLiteral("</categories>\n"));
   }
 
+  // The words of a sub-category, found by its label or else by its position;
+  // words without plates are left out.
   void categoryList(const httplib::Request& req, httplib::Response& res) const {
     const QString cat = Param(req, "cat");
     const QString label = Param(req, "sublabel");
@@ -43,23 +44,24 @@ class DictionaryScripts {
       return;
     }
     core_.delay();
-    QStringList words;
+    const SubCategory* sub = nullptr;
     for (const Category& c : Categories()) {
       if (c.label.compare(cat, Qt::CaseInsensitive) != 0) continue;
-      for (int i = 0; i < static_cast<int>(c.subs.size()); ++i) {
-        if (c.subs[i].label == label || (label.isEmpty() && i + 1 == subnum)) words = c.subs[i].words;
+      for (const SubCategory& s : c.subs) {
+        if (s.label == label) sub = &s;
       }
-    }
-    if (label == QLatin1String("Three-letter words")) {
-      words = DictionaryWords(core_.options.wordList, 3, 3, 40, QString());
+      if (!sub && subnum >= 1 && subnum <= static_cast<int>(c.subs.size())) sub = &c.subs[subnum - 1];
     }
     QString xml = kXmlDeclaration + QStringLiteral("<list>\n");
-    for (const QString& w : words) {
-      xml += QStringLiteral("  <item label=\"%1\" plates=\"%2\"/>\n").arg(Esc(w)).arg(plateCount_(w));
+    for (const QString& w : sub ? sub->words : QStringList()) {
+      const int plates = plateCount_(w);
+      if (plates > 0) xml += QStringLiteral("  <item label=\"%1\" plates=\"%2\"/>\n").arg(Esc(w)).arg(plates);
     }
     Xml(res, xml + QStringLiteral("</list>\n"));
   }
 
+  // Plates of one interesting kind (subnum 1 to 11), at the prices and from the
+  // sources a search shows them with.
   void interesting(const httplib::Request& req, httplib::Response& res) const {
     bool ok = false;
     const int subnum = Param(req, "subnum").toInt(&ok);
@@ -70,74 +72,18 @@ class DictionaryScripts {
     }
     core_.delay();
     QString xml = kXmlDeclaration + QStringLiteral("<list>\n");
-    for (const QString& plate : interestingPlates(subnum)) {
-      const std::optional<Registration> reg = ParseRegistration(plate, core_.options.today);
-      const char source = SourceOf(plate);
-      const double price = PriceOf(*reg, 1, source) * 2.5;
+    for (const Registration& plate : InterestingPlates(subnum, core_.options.today)) {
+      const char source = SourceOf(plate.text);
       const QString sourceWord = source == 'd'   ? QStringLiteral("dvla")
                                  : source == 'e' ? QStringLiteral("ebay")
                                                  : QStringLiteral("trader");
       xml += QStringLiteral("  <item label=\"%1\" plate=\"%1\" price_text=\"£%2\" source=\"%3\" destination=\"%4\"/>\n")
-                 .arg(Esc(plate), Money(std::round(price)), sourceWord, Esc(core_.link(plate, source)));
+                 .arg(Esc(plate.text), Money(AskingPrice(plate)), sourceWord, Esc(core_.link(plate.text, source)));
     }
     Xml(res, xml + QStringLiteral("</list>\n"));
   }
 
  private:
-  // Interesting plates of one kind (1-based), a fixed selection each.
-  QStringList interestingPlates(int kind) const {
-    const QString letters = QStringLiteral("ABCDEFGHJKLMNOPRSTUVWXY");
-    QStringList out;
-    auto add = [&](const QString& text) {
-      const std::optional<Registration> reg = ParseRegistration(text, core_.options.today);
-      if (reg && !out.contains(reg->text)) out << reg->text;
-    };
-    for (int i = 0; i < 20; ++i) {
-      const QChar a = letters.at(i % letters.size());
-      const QChar b = letters.at((i * 7 + 3) % letters.size());
-      const QString d = QString::number(i + 1);
-      switch (kind) {
-        case 1:
-          add(QString(a) + QString(a) + QStringLiteral(" 1"));
-          break;
-        case 2:
-          add(QString(a) + QString(b) + QStringLiteral(" ") + QString::number(100 + i * 37));
-          break;
-        case 3:
-          add(QString(YearLetter(i)) + d + QStringLiteral(" ") + QString(a) + QString(b) + QString(a));
-          break;
-        case 4:
-          add(QString(a) + QString(b) + QString(a) + QStringLiteral(" ") + d + QString(YearLetter(i)));
-          break;
-        case 5:
-          add(QString(a) + QString(b) + QStringLiteral("21 ") + QString(a) + QString(a) + QString(b));
-          break;
-        case 6:
-          add(QString(a) + QStringLiteral(" ") + d);
-          break;
-        case 7:
-          add(QString(3, a) + QStringLiteral(" ") + d);
-          break;
-        case 8:
-          add(QString(a) + QStringLiteral(" ") + QString(3, QChar(u'1' + i % 9)));
-          break;
-        case 9:
-          add(QString(a) + QString(b) + QString(a) + QStringLiteral(" 1"));
-          break;
-        case 10:
-          add(QString(a) + QStringLiteral(" 123"));
-          break;
-        case 11:
-          add(QString(a) + QString(b) + QStringLiteral(" ") + QString::number(11 * (i % 9 + 1)));
-          break;
-        default:
-          break;
-      }
-    }
-    return out;
-  }
-  static QChar YearLetter(int i) { return QStringLiteral("ABCDEFGHJKLMNPRSTVWXY").at(i % 21); }
-
   ServiceCore& core_;
   std::function<int(const QString&)> plateCount_;
 };
