@@ -64,7 +64,7 @@ class ConnectionWatch {
     }
     wake_.notify_all();
     watchdog_.join();
-    for (const auto& c : connections_) ::close(c->ownFd);
+    for (const auto& c : connections_) CloseOwn(c->ownFd);
   }
   ConnectionWatch(const ConnectionWatch&) = delete;
   ConnectionWatch& operator=(const ConnectionWatch&) = delete;
@@ -110,7 +110,7 @@ class ConnectionWatch {
     std::lock_guard<std::mutex> lock(mutex_);
     std::erase(connections_, c);
     ownFds_.erase(c->ownFd);
-    ::close(c->ownFd);
+    CloseOwn(c->ownFd);
   }
 
   // The connection the calling worker serves, if it is watched.
@@ -174,9 +174,19 @@ class ConnectionWatch {
     return false;
   }
 
+  static void CloseOwn(int fd) {
+#ifdef __linux__
+    ::close(fd);
+#else
+    (void)fd;  // nothing is adopted elsewhere
+#endif
+  }
+
   static void cut(Connection& c) {
     if (c.cut) return;
+#ifdef __linux__
     ::shutdown(c.ownFd, SHUT_RDWR);
+#endif
     c.cut = true;
   }
 
