@@ -11,40 +11,14 @@
 #include "search/search_results.h"
 #include "service/http_client.h"
 #include "service/service_text.h"
+#include "tests/demo/demo_fixture.h"
 
 namespace {
 
-class DemoServiceTest : public ::testing::Test {
+class DemoServiceTest : public DemoFixture {
  protected:
-  QTemporaryDir data;
-  std::unique_ptr<demo::DemoService> service;
-  QString base;
-
-  void SetUp() override { Start({}); }
-
-  void Start(demo::ServiceOptions options) {
-    service.reset();
-    options.dataDir = data.path();
-    options.quiet = true;
-    options.today = QDate(2026, 12, 12);
-    service = std::make_unique<demo::DemoService>(options);
-    service->start();
-    base = service->baseUrl();
-  }
-
-  HttpResponse Post(const char* script, const FormFields& fields) {
-    HttpClient client({5000, 30000});
-    return client.postForm(base + QLatin1String(script), fields);
-  }
-  QString PostText(const char* script, const FormFields& fields) { return BytesToText(Post(script, fields).body); }
-
   static FormFields Search(const QString& word, int accuracy, int budget, int maxAge = 92) {
-    return {{QStringLiteral("word"), word},
-            {QStringLiteral("premium"), QStringLiteral("0")},
-            {QStringLiteral("accuracy"), QString::number(accuracy)},
-            {QStringLiteral("maxprice"), QString::number(budget)},
-            {QStringLiteral("maxage"), QString::number(maxAge)},
-            {QStringLiteral("limit"), QStringLiteral("100")}};
+    return SearchFields(word, accuracy, budget, maxAge);
   }
 };
 
