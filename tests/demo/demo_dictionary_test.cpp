@@ -35,7 +35,7 @@ class DemoDictionary : public DemoFixture {
     const SearchResultData rows =
         ParseSearchResults(reply.body, {word, 999999, 2, 92}, QLocale(QLocale::English, QLocale::UnitedKingdom));
     int n = 0;
-    for (const SearchRowData& row : rows.rows) n += row.groupSize;
+    for (const auto& row : rows.rows) n += row.groupSize;
     return n;
   }
 };

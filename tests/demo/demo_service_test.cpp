@@ -183,7 +183,7 @@ TEST_F(DemoServiceTest, NamesFindSeveralRowsGoingWild) {
     ASSERT_EQ(reply.status, 200) << word;
     const SearchResultData rows = ParseSearchResults(reply.body, {w, 999999, 20, 92}, uk);
     EXPECT_GE(rows.rows.size(), 3u) << word;
-    for (const SearchRowData& row : rows.rows) {
+    for (const auto& row : rows.rows) {
       if (row.groupSize == 1) {
         EXPECT_TRUE(demo::ParseRegistration(row.mark, QDate(2026, 12, 12))) << row.mark.toStdString();
       }
