@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -10,12 +12,13 @@
 namespace demo {
 
 struct ServiceOptions {
-  QString dataDir;                 // trader database and code outbox live here
-  int latencyMs = 0;               // added before every search, range and list reply
-  int rateLimit = 0;               // searches allowed per client in 10 s; 0: no limit
+  QString dataDir;    // trader database and code outbox live here
+  int latencyMs = 0;  // added before every search, range and list reply
+  int rateLimit = 0;  // searches allowed per client in 10 s; 0: no limit
   QDate today = QDate::currentDate();
-  QString wordList = QStringLiteral("/usr/share/dict/british-english");
-  bool quiet = false;              // no log lines on stderr
+  bool quiet = false;                // no log lines on stderr
+  std::function<QDateTime()> clock;  // when codes are sent and checked; the system clock when empty
+  int requestDeadlineMs = 10000;     // a request must arrive whole, and its reply be taken, within this
 };
 
 class DemoService {

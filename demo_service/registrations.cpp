@@ -14,21 +14,23 @@ const QString kDatelessLetters = QStringLiteral("ABCDEFGHJKLMNOPRSTUVWXY");  // 
 const QString kYearLetters = QStringLiteral("ABCDEFGHJKLMNPRSTVWXY");        // no I, O, Q, U, Z
 const QString kSerialLetters = QStringLiteral("ABCDEFGHJKLMNOPRSTUVWXYZ");   // no I, Q
 const QString kTagLetters = QStringLiteral("ABCDEFGHJKLMNOPRSTUVWXY");       // no I, Q, Z
+const QString kIrishLetters = QStringLiteral("ABCDEFGHIJKLMNOPRSTUVWXYZ");   // no Q
 const QString kDigits = QStringLiteral("0123456789");
 const QString kNonZero = QStringLiteral("123456789");
 
-const char* kSuffixYears[] = {"1963", "1964", "1965", "1966", "1967", "1967-68", "1968-69", "1969-70", "1970-71",
-                              "1971-72", "1972-73", "1973-74", "1974-75", "1975-76", "1976-77", "1977-78",
-                              "1978-79", "1979-80", "1980-81", "1981-82", "1982-83"};
-const char* kPrefixYears[] = {"1983-84", "1984-85", "1985-86", "1986-87", "1987-88",  "1988-89", "1989-90",
-                              "1990-91", "1991-92", "1992-93", "1993-94", "1994-95",  "1995-96", "1996-97",
-                              "1997-98", "1998-99", "1999",    "1999-2000", "2000", "2000-01", "2001"};
+const char* kSuffixYears[] = {"1963",    "1964",    "1965",    "1966",    "1967",    "1967-68", "1968-69",
+                              "1969-70", "1970-71", "1971-72", "1972-73", "1973-74", "1974-75", "1975-76",
+                              "1976-77", "1977-78", "1978-79", "1979-80", "1980-81", "1981-82", "1982-83"};
+const char* kPrefixYears[] = {"1983-84", "1984-85", "1985-86", "1986-87",   "1987-88", "1988-89", "1989-90",
+                              "1990-91", "1991-92", "1992-93", "1993-94",   "1994-95", "1995-96", "1996-97",
+                              "1997-98", "1998-99", "1999",    "1999-2000", "2000",    "2000-01", "2001"};
 
 // A shape: one character class per position of the compact plate, and where the
 // space goes in its display form.
 struct Shape {
   Format format;
-  QString classes;  // L dateless letter, N first digit, n digit, Y year letter, S serial, M tag, A/a age pair
+  QString classes;  // L dateless letter, R Northern Ireland letter, N first digit, n digit, Y year letter,
+                    // S serial, M tag, A/a age pair
   int spaceAfter;
 };
 
@@ -41,6 +43,11 @@ const std::vector<Shape>& Shapes() {
         s.push_back({Format::Dateless, QString(l, QLatin1Char('L')) + digits, l});
         s.push_back({Format::Dateless, digits + QString(l, QLatin1Char('L')), d});
       }
+    }
+    // Northern Ireland: a letter and a two-letter code holding I or Z (see
+    // Fits), then one to four digits.
+    for (int d = 1; d <= 4; ++d) {
+      s.push_back({Format::NorthernIreland, QStringLiteral("RRRN") + QString(d - 1, QLatin1Char('n')), 3});
     }
     for (int d = 1; d <= 3; ++d) {
       const QString digits = QStringLiteral("N") + QString(d - 1, QLatin1Char('n'));
@@ -57,6 +64,8 @@ const QString& Allowed(QChar cls) {
   switch (cls.unicode()) {
     case 'L':
       return kDatelessLetters;
+    case 'R':
+      return kIrishLetters;
     case 'N':
       return kNonZero;
     case 'n':
@@ -91,16 +100,24 @@ QString Display(const QString& compact, int spaceAfter) {
 int AgeRowOf(const Shape& shape, const QString& compact, const QStringList& ageIds) {
   switch (shape.format) {
     case Format::Dateless:
+    case Format::NorthernIreland:
       return 0;
     case Format::Suffix:
       return 1 + static_cast<int>(kYearLetters.indexOf(compact.back()));
     case Format::Prefix:
       return 1 + static_cast<int>(kYearLetters.size()) + static_cast<int>(kYearLetters.indexOf(compact.front()));
     case Format::Current:
-      return 1 + 2 * static_cast<int>(kYearLetters.size()) +
-             static_cast<int>(ageIds.indexOf(compact.mid(2, 2)));
+      return 1 + 2 * static_cast<int>(kYearLetters.size()) + static_cast<int>(ageIds.indexOf(compact.mid(2, 2)));
   }
   return 0;
+}
+
+// What the classes alone do not say: a Northern Ireland code (the second and
+// third letters) holds an I or a Z. A free character ('_') can still be one.
+bool Fits(const Shape& shape, const QString& compact) {
+  if (shape.format != Format::NorthernIreland) return true;
+  const QString code = compact.mid(1, 2);
+  return code.contains(QLatin1Char('I')) || code.contains(QLatin1Char('Z')) || code.contains(QLatin1Char('_'));
 }
 
 // Options per position: the characters that may stand there ('_' = free).
@@ -117,7 +134,7 @@ void Enumerate(const Shape& shape, const Options& options, const QStringList& ag
   std::function<void(int)> step = [&](int i) {
     if (!more) return;
     if (i == m) {
-      more = emit(current);
+      if (Fits(shape, current)) more = emit(current);
       return;
     }
     if (shape.classes.at(i) == QLatin1Char('A')) {
@@ -176,6 +193,8 @@ QString FormatName(Format format) {
       return QStringLiteral("Prefix");
     case Format::Current:
       return QStringLiteral("Current");
+    case Format::NorthernIreland:
+      return QStringLiteral("Northern Ireland");
   }
   return {};
 }
@@ -210,6 +229,7 @@ std::optional<Registration> ParseRegistration(const QString& text, const QDate& 
     bool ok = true;
     for (int i = 0; i < compact.size() && ok; ++i) ok = Allowed(shape.classes.at(i)).contains(compact.at(i));
     if (ok && shape.format == Format::Current) ok = ids.contains(compact.mid(2, 2));
+    if (ok) ok = Fits(shape, compact);
     if (!ok) continue;
     // A dateless plate's groups are letters then digits or digits then letters,
     // so the space must fall between the two kinds.
@@ -257,39 +277,45 @@ std::vector<Reading> ReadingsOf(const QString& word, const QDate& today) {
   const int n = static_cast<int>(word.size());
   if (n < 1 || n > 9) return out;
   const QStringList ids = AgeIds(today);
-  for (const Shape& shape : Shapes()) {
-    const int m = static_cast<int>(shape.classes.size());
-    for (int extras = 0; extras <= 2; ++extras) {
-      if (m != n + extras) continue;
-      for (int lead = 0; lead <= extras; ++lead) {
-        Options options(m);
-        bool possible = true;
-        for (int i = 0; i < m && possible; ++i) {
-          const int w = i - lead;
-          if (w < 0 || w >= n) {
-            options[i] = QStringLiteral("_");
-            continue;
-          }
-          for (const QChar c : Allowed(shape.classes.at(i))) {
-            if (CharReads(c, word.at(w))) options[i] += c;
-          }
-          possible = !options[i].isEmpty();
-        }
-        if (!possible) continue;
-        Enumerate(shape, options, ids, [&](const QString& compact) {
-          const QString pattern = Display(compact, shape.spaceAfter);
-          if (!seen.insert(pattern).second) return true;
-          int subs = 0;
-          for (int i = 0; i < m; ++i) {
+  // Plates that spell `spelt` with substitutions and up to two free characters
+  // before or after it; `dropped` letters of the word are missing from it.
+  auto spell = [&](const QString& spelt, int dropped, size_t cap) {
+    const int k = static_cast<int>(spelt.size());
+    for (const Shape& shape : Shapes()) {
+      const int m = static_cast<int>(shape.classes.size());
+      for (int extras = 0; extras <= 2; ++extras) {
+        if (m != k + extras) continue;
+        for (int lead = 0; lead <= extras; ++lead) {
+          Options options(m);
+          bool possible = true;
+          for (int i = 0; i < m && possible; ++i) {
             const int w = i - lead;
-            if (w >= 0 && w < n && compact.at(i) != word.at(w)) ++subs;
+            if (w < 0 || w >= k) {
+              options[i] = QStringLiteral("_");
+              continue;
+            }
+            for (const QChar c : Allowed(shape.classes.at(i))) {
+              if (CharReads(c, spelt.at(w))) options[i] += c;
+            }
+            possible = !options[i].isEmpty();
           }
-          out.push_back({pattern, shape.format, subs, extras, false});
-          return out.size() < 500;
-        });
+          if (!possible) continue;
+          Enumerate(shape, options, ids, [&](const QString& compact) {
+            const QString pattern = Display(compact, shape.spaceAfter);
+            if (!seen.insert(pattern).second) return true;
+            int subs = 0;
+            for (int i = 0; i < m; ++i) {
+              const int w = i - lead;
+              if (w >= 0 && w < k && compact.at(i) != spelt.at(w)) ++subs;
+            }
+            out.push_back({pattern, shape.format, subs, extras, false, dropped});
+            return out.size() < cap;
+          });
+        }
       }
     }
-  }
+  };
+  spell(word, 0, 500);
   // Plates that read as the word in a rear-view mirror: the reversed plate, each
   // character as it looks mirrored.
   for (const Shape& shape : Shapes()) {
@@ -309,6 +335,12 @@ std::vector<Reading> ReadingsOf(const QString& word, const QDate& today) {
       if (seen.insert(pattern).second) out.push_back({pattern, shape.format, 2, 0, true});
       return out.size() < 600;
     });
+  }
+  // The loosest readings leave out one vowel, as plates often do ("5 MTH" for
+  // SMITH); never the first letter, and only of words of four letters or more.
+  static const QString kVowels = QStringLiteral("AEIOU");
+  for (int i = 1; n >= 4 && i < n; ++i) {
+    if (kVowels.contains(word.at(i))) spell(QString(word).remove(i, 1), 1, 700);
   }
   return out;
 }
@@ -342,6 +374,45 @@ std::vector<Registration> ExpandRange(const QString& pattern, const QDate& today
       }
       return static_cast<int>(out.size()) < cap;
     });
+  }
+  return out;
+}
+
+std::optional<Reading> ReadingOfPlate(const Registration& plate, const QString& word, const QDate& today) {
+  std::optional<Reading> best;
+  for (const Reading& r : ReadingsOf(word, today)) {
+    if (r.pattern.size() != plate.text.size()) continue;
+    bool fits = true;
+    for (qsizetype i = 0; i < plate.text.size() && fits; ++i) {
+      fits = r.pattern.at(i) == QLatin1Char('_') || r.pattern.at(i) == plate.text.at(i);
+    }
+    if (fits && (!best || r.score() < best->score())) best = r;
+  }
+  return best;
+}
+
+std::vector<Registration> Neighbours(const Registration& plate, const QDate& today, int cap) {
+  // One list per changed position, then taken in turn, so that every position
+  // has its say.
+  std::vector<std::vector<Registration>> byPosition;
+  for (qsizetype i = 0; i < plate.text.size(); ++i) {
+    if (plate.text.at(i) == QLatin1Char(' ')) continue;
+    QString pattern = plate.text;
+    pattern[i] = QLatin1Char('_');
+    byPosition.emplace_back();
+    for (const Registration& r : ExpandRange(pattern, today, 64)) {
+      if (r.format == plate.format && r.text != plate.text) byPosition.back().push_back(r);
+    }
+  }
+  std::vector<Registration> out;
+  for (size_t k = 0; static_cast<int>(out.size()) < cap; ++k) {
+    bool any = false;
+    for (const std::vector<Registration>& list : byPosition) {
+      if (k >= list.size() || static_cast<int>(out.size()) == cap) continue;
+      out.push_back(list[k]);
+      any = true;
+    }
+    if (!any) break;
   }
   return out;
 }
@@ -380,6 +451,12 @@ double PriceOf(const Registration& r, int score, char source) {
     case Format::Current:
       base = 299;
       break;
+    case Format::NorthernIreland: {
+      // Dateless too, but less sought after than the mainland's.
+      static const double byLength[] = {0, 0, 0, 0, 1400, 900, 520, 380};
+      base = byLength[std::clamp(len, 4, 7)];
+      break;
+    }
   }
   const double closeness = score <= 1 ? 1.5 : (score == 2 ? 0.85 : (score <= 5 ? 0.7 : 0.6));
   const double jitter = 0.85 + (StableHash(r.text, 99) % 1000) / 2500.0;

@@ -3,19 +3,21 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
-// The rules of UK registrations the demo service works with: the four formats,
+// The rules of UK registrations the demo service works with: the formats,
 // the vehicle-age periods, reading a plate as a word, and the ranges of plates
 // that share a pattern.
 namespace demo {
 
-enum class Format { Dateless, Suffix, Prefix, Current };
+// Dateless and NorthernIreland marks carry no year; the other three date a vehicle.
+enum class Format { Dateless, Suffix, Prefix, Current, NorthernIreland };
 QString FormatName(Format format);
 
-// A registration in one of the four formats.
+// A registration in one of the formats.
 struct Registration {
   QString text;  // display form with its space, e.g. "AB12 CDE"
   Format format = Format::Dateless;
@@ -36,13 +38,17 @@ std::vector<AgePeriod> AgePeriods(const QDate& today);
 // The age value a plate carries: its period's row minus 1 (dateless: -1), so a
 // plate is offered for a vehicle of row r when its value is at most r - 1 and a
 // plate never makes a vehicle look newer than it is.
-inline int AgeValue(const Registration& r) { return r.ageRow - 1; }
+inline int AgeValue(const Registration& r) {
+  return r.ageRow - 1;
+}
 
 // Reading with the usual number-for-letter substitutions.
 bool CharReads(QChar plate, QChar word);  // equal, or a digit standing for the letter
 // Score of a reading: 1 exact, 2 for one or two substitutions, then one more per
 // further substitution and one per extra character, at most 20.
 int ReadingScore(int substitutions, int extras);
+// What leaving a letter of the word out adds to the score.
+inline constexpr int kDroppedLetterScore = 3;
 
 // One way of writing a word as plates: a single registration (no '_') or a
 // range whose free characters are '_'.
@@ -52,13 +58,23 @@ struct Reading {
   int substitutions = 0;
   int extras = 0;
   bool mirror = false;  // reads as the word in a rear-view mirror
-  int score() const { return ReadingScore(substitutions, extras); }
+  int dropped = 0;      // letters of the word the plate leaves out
+  int score() const { return std::min(20, ReadingScore(substitutions, extras) + kDroppedLetterScore * dropped); }
   bool isRange() const { return pattern.contains(QLatin1Char('_')); }
 };
 
-// Every reading of `word` (letters and digits, upper case) in the four formats,
-// with up to two extra characters; deterministic order.
+// Every reading of `word` (letters and digits, upper case) in every format,
+// with up to two extra characters, then the mirrored ones, then those leaving out
+// a vowel; deterministic order.
 std::vector<Reading> ReadingsOf(const QString& word, const QDate& today);
+
+// The closest reading of `word` that the registration belongs to (its text
+// fits the reading's pattern), or nothing when it does not read as the word.
+std::optional<Reading> ReadingOfPlate(const Registration& plate, const QString& word, const QDate& today);
+
+// Registrations of the same format and length that differ from `plate` in one
+// character, in a fixed order; at most `cap`.
+std::vector<Registration> Neighbours(const Registration& plate, const QDate& today, int cap);
 
 // The registrations of a range pattern ("D4 VE_"), in a fixed order; at most `cap`.
 std::vector<Registration> ExpandRange(const QString& pattern, const QDate& today, int cap = 2000);
@@ -70,7 +86,13 @@ uint64_t StableHash(const QString& text, uint64_t seed = 0);
 // the plate itself so that the same plate always comes from the same place.
 char SourceOf(const QString& plateText);
 
-// Asking price in pounds: by format and length, dearer when shorter and closer.
+// Price in pounds: by format and length, dearer when shorter and when it reads
+// closer (score 1 exact), as sold by the source.
 double PriceOf(const Registration& r, int score, char source);
+// What a plate is offered for, whichever word it was found for: the same in
+// search rows, range pages and lists.
+inline double AskingPrice(const Registration& r) {
+  return PriceOf(r, 2, SourceOf(r.text));
+}
 
 }  // namespace demo

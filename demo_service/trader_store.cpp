@@ -1,7 +1,8 @@
 #include "demo_service/trader_store.h"
 
-#include <QRandomGenerator>
 #include <sqlite3.h>
+
+#include <QRandomGenerator>
 #include <stdexcept>
 
 namespace demo {
@@ -32,8 +33,10 @@ class Statement {
     if (rc != SQLITE_DONE) throw std::runtime_error(sqlite3_errstr(rc));
     return false;
   }
+  // The whole stored text, by its byte length: a NUL inside must not cut it.
   QString text(int col) const {
-    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt_, col)));
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, col));
+    return QString::fromUtf8(bytes, sqlite3_column_bytes(stmt_, col));
   }
   long long integer(int col) const { return sqlite3_column_int64(stmt_, col); }
 
@@ -72,9 +75,22 @@ TraderStore::TraderStore(const QString& path) {
       " code TEXT, token TEXT UNIQUE);"
       "CREATE TABLE IF NOT EXISTS listings (id INTEGER PRIMARY KEY AUTOINCREMENT, email TEXT NOT NULL,"
       " vrm TEXT NOT NULL, price TEXT NOT NULL, keyword TEXT, url TEXT, status TEXT NOT NULL);");
+  // Databases made before codes expired lack the columns that track them.
+  bool issued = false;
+  {
+    Statement columns(db_, "SELECT 1 FROM pragma_table_info('traders') WHERE name = 'code_issued'");
+    issued = columns.step();
+  }
+  if (!issued) {
+    exec(
+        "ALTER TABLE traders ADD COLUMN code_issued INTEGER NOT NULL DEFAULT 0;"
+        "ALTER TABLE traders ADD COLUMN code_attempts INTEGER NOT NULL DEFAULT 0;");
+  }
 }
 
-TraderStore::~TraderStore() { sqlite3_close(db_); }
+TraderStore::~TraderStore() {
+  sqlite3_close(db_);
+}
 
 void TraderStore::exec(const char* sql) {
   char* error = nullptr;
@@ -85,25 +101,50 @@ void TraderStore::exec(const char* sql) {
   }
 }
 
-QString TraderStore::requestCode(const QString& name, const QString& email, const QString& phone) {
+QString TraderStore::requestCode(const QString& name, const QString& email, const QString& phone, qint64 now) {
   std::lock_guard<std::mutex> lock(mutex_);
   const QString code = QStringLiteral("%1").arg(QRandomGenerator::system()->bounded(1000000), 6, 10, QLatin1Char('0'));
-  Statement st(db_,
-               "INSERT INTO traders (email, name, phone, code) VALUES (?1, ?2, ?3, ?4) "
-               "ON CONFLICT(email) DO UPDATE SET name = ?2, phone = ?3, code = ?4");
-  st.bind(1, email).bind(2, name).bind(3, phone).bind(4, code).step();
+  Statement st(
+      db_,
+      "INSERT INTO traders (email, name, phone, code, code_issued, code_attempts) VALUES (?1, ?2, ?3, ?4, ?5, 0) "
+      "ON CONFLICT(email) DO UPDATE SET name = ?2, phone = ?3, code = ?4, code_issued = ?5, code_attempts = 0");
+  st.bind(1, email).bind(2, name).bind(3, phone).bind(4, code).bind(5, now).step();
   return code;
 }
 
-std::optional<QString> TraderStore::verifyCode(const QString& email, const QString& code) {
+TraderStore::Verification TraderStore::verifyCode(const QString& email, const QString& code, qint64 now) {
   std::lock_guard<std::mutex> lock(mutex_);
-  Statement find(db_, "SELECT code FROM traders WHERE email = ?1");
+  Statement find(db_, "SELECT code, code_issued, code_attempts FROM traders WHERE email = ?1");
   find.bind(1, email);
-  if (!find.step() || find.text(0).isEmpty() || find.text(0) != code) return std::nullopt;
+  if (!find.step() || find.text(0).isEmpty()) return {Verification::NoCode, {}, 0};
+  const QString sent = find.text(0);
+  const qint64 issued = find.integer(1);
+  const int attempts = static_cast<int>(find.integer(2));
+  auto voidCode = [&] {
+    Statement clear(db_, "UPDATE traders SET code = '', code_attempts = 0 WHERE email = ?1");
+    clear.bind(1, email).step();
+  };
+  if (now - issued > kCodeLifetimeSeconds) {
+    voidCode();
+    return {Verification::Expired, {}, 0};
+  }
+  if (attempts >= kCodeAttempts) {
+    voidCode();
+    return {Verification::TooManyAttempts, {}, 0};
+  }
+  if (sent != code) {
+    if (attempts + 1 >= kCodeAttempts) {
+      voidCode();
+      return {Verification::TooManyAttempts, {}, 0};
+    }
+    Statement count(db_, "UPDATE traders SET code_attempts = code_attempts + 1 WHERE email = ?1");
+    count.bind(1, email).step();
+    return {Verification::Wrong, {}, kCodeAttempts - attempts - 1};
+  }
   const QString token = randomToken();
-  Statement set(db_, "UPDATE traders SET token = ?2, code = '' WHERE email = ?1");
+  Statement set(db_, "UPDATE traders SET token = ?2, code = '', code_attempts = 0 WHERE email = ?1");
   set.bind(1, email).bind(2, token).step();
-  return token;
+  return {Verification::Verified, token, 0};
 }
 
 bool TraderStore::tokenValid(const QString& token) {

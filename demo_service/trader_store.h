@@ -27,10 +27,22 @@ class TraderStore {
   TraderStore(const TraderStore&) = delete;
   TraderStore& operator=(const TraderStore&) = delete;
 
-  // A fresh six-digit code for the e-mail address (the trader is created or updated).
-  QString requestCode(const QString& name, const QString& email, const QString& phone);
-  // A new token when the code is the one last sent to that address.
-  std::optional<QString> verifyCode(const QString& email, const QString& code);
+  // A code is good for 15 minutes and 5 tries; after that a new one is needed.
+  static constexpr qint64 kCodeLifetimeSeconds = 15 * 60;
+  static constexpr int kCodeAttempts = 5;
+
+  // A fresh six-digit code for the e-mail address (the trader is created or
+  // updated); `now` in seconds since the epoch.
+  QString requestCode(const QString& name, const QString& email, const QString& phone, qint64 now);
+
+  struct Verification {
+    enum Outcome { Verified, Wrong, NoCode, Expired, TooManyAttempts } outcome = NoCode;
+    QString token;         // Verified: the trader's new token
+    int attemptsLeft = 0;  // Wrong: tries left for this code
+  };
+  // Checks the code last sent to the address. Every wrong code counts; the
+  // fifth voids the code, as does its age.
+  Verification verifyCode(const QString& email, const QString& code, qint64 now);
   bool tokenValid(const QString& token);
   void revokeToken(const QString& token);
 
@@ -39,8 +51,8 @@ class TraderStore {
   std::vector<Listing> liveListings();
   int addListing(const QString& token, const QString& vrm, const QString& price, const QString& keyword,
                  const QString& url);
-  bool updateListing(const QString& token, int id, const QString& vrm, const QString& price,
-                     const QString& keyword, const QString& url);
+  bool updateListing(const QString& token, int id, const QString& vrm, const QString& price, const QString& keyword,
+                     const QString& url);
   bool deleteListing(const QString& token, int id);
 
  private:

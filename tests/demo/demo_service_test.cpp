@@ -1,48 +1,24 @@
-#include "demo_service/demo_server.h"
+#include <gtest/gtest.h>
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
+#include <pugixml.hpp>
 
+#include "demo_service/demo_server.h"
+#include "demo_service/registrations.h"
 #include "ranges/range_pages.h"
 #include "search/search_results.h"
 #include "service/http_client.h"
 #include "service/service_text.h"
+#include "tests/demo/demo_fixture.h"
 
 namespace {
 
-class DemoServiceTest : public ::testing::Test {
+class DemoServiceTest : public DemoFixture {
  protected:
-  QTemporaryDir data;
-  std::unique_ptr<demo::DemoService> service;
-  QString base;
-
-  void SetUp() override { Start({}); }
-
-  void Start(demo::ServiceOptions options) {
-    service.reset();
-    options.dataDir = data.path();
-    options.quiet = true;
-    options.today = QDate(2026, 12, 12);
-    service = std::make_unique<demo::DemoService>(options);
-    service->start();
-    base = service->baseUrl();
-  }
-
-  HttpResponse Post(const char* script, const FormFields& fields) {
-    HttpClient client({5000, 30000});
-    return client.postForm(base + QLatin1String(script), fields);
-  }
-  QString PostText(const char* script, const FormFields& fields) { return BytesToText(Post(script, fields).body); }
-
   static FormFields Search(const QString& word, int accuracy, int budget, int maxAge = 92) {
-    return {{QStringLiteral("word"), word},
-            {QStringLiteral("premium"), QStringLiteral("0")},
-            {QStringLiteral("accuracy"), QString::number(accuracy)},
-            {QStringLiteral("maxprice"), QString::number(budget)},
-            {QStringLiteral("maxage"), QString::number(maxAge)},
-            {QStringLiteral("limit"), QStringLiteral("100")}};
+    return SearchFields(word, accuracy, budget, maxAge);
   }
 };
 
@@ -121,13 +97,15 @@ TEST_F(DemoServiceTest, DictionaryAndValuation) {
     EXPECT_TRUE(list.contains("plate=\"") && list.contains("price_text=\"£") && list.contains("destination=\""))
         << kind;
   }
-  const QByteArray value =
-      Post("value_v2.php", {{QStringLiteral("plate"), QStringLiteral("ROS 3")}, {QStringLiteral("word"), QStringLiteral("ROSE")}}).body;
+  const QByteArray value = Post("value_v2.php", {{QStringLiteral("plate"), QStringLiteral("ROS 3")},
+                                                 {QStringLiteral("word"), QStringLiteral("ROSE")}})
+                               .body;
   for (const char* element : {"<headline>", "<estimate_low>", "<estimate_mid>", "<estimate_high>", "<plate>", "<word>",
                               "<format>Dateless</format>", "<comparable_count>", "<basis>", "<disclaimer>"}) {
     EXPECT_TRUE(value.contains(element)) << element;
   }
-  EXPECT_TRUE(Post("value_v2.php", {{QStringLiteral("plate"), QStringLiteral("QQQQ")}, {QStringLiteral("word"), QStringLiteral("X")}})
+  EXPECT_TRUE(Post("value_v2.php",
+                   {{QStringLiteral("plate"), QStringLiteral("QQQQ")}, {QStringLiteral("word"), QStringLiteral("X")}})
                   .body.contains("<error>"));
 }
 
@@ -146,34 +124,41 @@ TEST_F(DemoServiceTest, TraderAccountAndListings) {
   const QString mail = QString::fromUtf8(outbox.readAll());
   const QString code = mail.trimmed().right(6);
   EXPECT_TRUE(mail.contains(QStringLiteral("ann@example.com")));
-  EXPECT_TRUE(account(QStringLiteral("action=verify_code&email=ann%40example.com&code=000000x")).startsWith(QStringLiteral("ERROR|")));
+  EXPECT_TRUE(account(QStringLiteral("action=verify_code&email=ann%40example.com&code=000000x"))
+                  .startsWith(QStringLiteral("ERROR|")));
   const QString verified = account(QStringLiteral("action=verify_code&email=ann%40example.com&code=") + code);
   ASSERT_TRUE(verified.startsWith(QStringLiteral("OK|"))) << verified.toStdString();
   const QString token = verified.mid(3);
 
-  const FormFields submit = {{QStringLiteral("token"), token}, {QStringLiteral("plate"), QStringLiteral("ROS 3")},
-                             {QStringLiteral("price"), QStringLiteral("2500")}, {QStringLiteral("keyword"), QStringLiteral("ROSE")},
+  const FormFields submit = {{QStringLiteral("token"), token},
+                             {QStringLiteral("plate"), QStringLiteral("ROS 3")},
+                             {QStringLiteral("price"), QStringLiteral("2500")},
+                             {QStringLiteral("keyword"), QStringLiteral("ROSE")},
                              {QStringLiteral("url"), QString()}};
   EXPECT_TRUE(PostText("trader_submit.php", submit).startsWith(QStringLiteral("OK|")));
   FormFields bad = submit;
   bad[2].second = QStringLiteral("lots");
   EXPECT_TRUE(PostText("trader_submit.php", bad).startsWith(QStringLiteral("ERROR|")));
-  const QString list = PostText("trader_manage.php", {{QStringLiteral("action"), QStringLiteral("list")}, {QStringLiteral("token"), token}});
+  const QString list = PostText("trader_manage.php",
+                                {{QStringLiteral("action"), QStringLiteral("list")}, {QStringLiteral("token"), token}});
   EXPECT_TRUE(list.startsWith(QStringLiteral("<")));
   const QString id = ExtractAttribute(list, QStringLiteral("id"));
   EXPECT_EQ(ExtractAttribute(list, QStringLiteral("vrm")), QStringLiteral("ROS 3"));
   // Listed plates appear in searches as trader plates.
-  EXPECT_TRUE(Post("rmsearch_beta.php", Search(QStringLiteral("ROSE"), 20, 999999)).body.contains("e=\"t\" c=\"ROS 3\""));
+  EXPECT_TRUE(
+      Post("rmsearch_beta.php", Search(QStringLiteral("ROSE"), 20, 999999)).body.contains("e=\"t\" c=\"ROS 3\""));
   FormFields update = submit;
   update[2].second = QStringLiteral("2750");
   update.push_back({QStringLiteral("action"), QStringLiteral("update")});
   update.push_back({QStringLiteral("id"), id});
   EXPECT_TRUE(PostText("trader_manage.php", update).startsWith(QStringLiteral("OK|")));
-  EXPECT_TRUE(PostText("trader_manage.php", {{QStringLiteral("action"), QStringLiteral("delete")}, {QStringLiteral("token"), token},
+  EXPECT_TRUE(PostText("trader_manage.php", {{QStringLiteral("action"), QStringLiteral("delete")},
+                                             {QStringLiteral("token"), token},
                                              {QStringLiteral("id"), id}})
                   .startsWith(QStringLiteral("OK|")));
   PostText("admin/revoke_token", {{QStringLiteral("token"), token}});
-  EXPECT_EQ(PostText("trader_manage.php", {{QStringLiteral("action"), QStringLiteral("list")}, {QStringLiteral("token"), token}}),
+  EXPECT_EQ(PostText("trader_manage.php",
+                     {{QStringLiteral("action"), QStringLiteral("list")}, {QStringLiteral("token"), token}}),
             QStringLiteral("ERROR|Token not verified"));
 }
 
@@ -188,4 +173,60 @@ TEST_F(DemoServiceTest, RateLimitAndLatencyOnDemand) {
   EXPECT_GE(timer.elapsed(), 250);
   EXPECT_EQ(Post("rmsearch_beta.php", Search(QStringLiteral("ROSE"), 2, 3000)).status, 200);
   EXPECT_EQ(Post("rmsearch_beta.php", Search(QStringLiteral("ROSE"), 2, 3000)).status, 429);
+}
+
+TEST_F(DemoServiceTest, NamesFindSeveralRowsGoingWild) {
+  const QLocale uk(QLocale::English, QLocale::UnitedKingdom);
+  for (const char* word : {"KIM", "SMITH", "MIKE", "JAMES", "ZOE", "LIZ"}) {
+    const QString w = QLatin1String(word);
+    const HttpResponse reply = Post("rmsearch_beta.php", Search(w, 20, 999999));
+    ASSERT_EQ(reply.status, 200) << word;
+    const SearchResultData rows = ParseSearchResults(reply.body, {w, 999999, 20, 92}, uk);
+    EXPECT_GE(rows.rows.size(), 3u) << word;
+    for (const auto& row : rows.rows) {
+      if (row.groupSize == 1) {
+        EXPECT_TRUE(demo::ParseRegistration(row.mark, QDate(2026, 12, 12))) << row.mark.toStdString();
+      }
+    }
+  }
+}
+
+TEST_F(DemoServiceTest, GroupRowsPromiseWhatTheirRangePagesShow) {
+  // A group row's count and price span are those of the plates its range pages
+  // list for the same budget: tapping "from £X" never opens an empty range.
+  int groups = 0;
+  for (const char* word : {"ROSE", "KIM", "EMMA", "SMITH"}) {
+    for (const auto& [accuracy, budget] : {std::pair{20, 1000}, std::pair{2, 3000}, std::pair{20, 999999}}) {
+      pugi::xml_document search;
+      const QByteArray body = Post("rmsearch_beta.php", Search(QLatin1String(word), accuracy, budget)).body;
+      ASSERT_TRUE(search.load_buffer(body.constData(), static_cast<size_t>(body.size())));
+      for (const pugi::xml_node p : search.document_element().children("p")) {
+        if (p.attribute("n").as_int() < 2) continue;
+        ++groups;
+        std::vector<double> prices;
+        for (int page = 0; page < 100; ++page) {
+          const QByteArray reply =
+              Post("getrange.php", {{QStringLiteral("range"), QString::fromUtf8(p.attribute("m").value())},
+                                    {QStringLiteral("chars"), QString::fromUtf8(p.attribute("c").value())},
+                                    {QStringLiteral("score"), QString::number(accuracy)},
+                                    {QStringLiteral("cost"), QString::number(budget)},
+                                    {QStringLiteral("page"), QString::number(page)},
+                                    {QStringLiteral("emode"), QString::fromUtf8(p.attribute("e").value())}})
+                  .body;
+          pugi::xml_document range;
+          ASSERT_TRUE(range.load_buffer(reply.constData(), static_cast<size_t>(reply.size())));
+          const size_t before = prices.size();
+          for (const pugi::xml_node plate : range.document_element().children("p"))
+            prices.push_back(plate.attribute("h").as_double());
+          if (prices.size() == before) break;
+        }
+        const std::string what =
+            std::string(word) + " " + p.attribute("m").value() + " budget " + std::to_string(budget);
+        ASSERT_EQ(prices.size(), static_cast<size_t>(p.attribute("n").as_int())) << what;
+        EXPECT_DOUBLE_EQ(*std::min_element(prices.begin(), prices.end()), p.attribute("l").as_double()) << what;
+        EXPECT_DOUBLE_EQ(*std::max_element(prices.begin(), prices.end()), p.attribute("h").as_double()) << what;
+      }
+    }
+  }
+  EXPECT_GT(groups, 10);
 }

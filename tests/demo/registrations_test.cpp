@@ -15,25 +15,18 @@ TEST(DemoRegistrations, RecognisesTheFourFormats) {
     const char* display;
     Format format;
   } cases[] = {
-      {"A1", true, "A 1", Format::Dateless},
-      {"ROS3", true, "ROS 3", Format::Dateless},
-      {"1234ABC", true, "1234 ABC", Format::Dateless},
-      {"ABC1234", true, "ABC 1234", Format::Dateless},
-      {"ABCD1", false, "", Format::Dateless},  // four letters
-      {"QAB1", false, "", Format::Dateless},   // Q is never used
-      {"ZZ 1", false, "", Format::Dateless},
-      {"A0", false, "", Format::Dateless},     // no leading zero
-      {"ABC123A", true, "ABC 123A", Format::Suffix},
-      {"ABC123I", false, "", Format::Suffix},  // I is no year letter
-      {"ABC12O", false, "", Format::Suffix},
-      {"A123BCD", true, "A123 BCD", Format::Prefix},
-      {"U123BCD", false, "", Format::Prefix},
-      {"AB12CDE", true, "AB12 CDE", Format::Current},
+      {"A1", true, "A 1", Format::Dateless},           {"ROS3", true, "ROS 3", Format::Dateless},
+      {"1234ABC", true, "1234 ABC", Format::Dateless}, {"ABC1234", true, "ABC 1234", Format::Dateless},
+      {"ABCD1", false, "", Format::Dateless},                                                   // four letters
+      {"QAB1", false, "", Format::Dateless},                                                    // Q is never used
+      {"ZZ 1", false, "", Format::Dateless},           {"A0", false, "", Format::Dateless},     // no leading zero
+      {"ABC123A", true, "ABC 123A", Format::Suffix},   {"ABC123I", false, "", Format::Suffix},  // I is no year letter
+      {"ABC12O", false, "", Format::Suffix},           {"A123BCD", true, "A123 BCD", Format::Prefix},
+      {"U123BCD", false, "", Format::Prefix},          {"AB12CDE", true, "AB12 CDE", Format::Current},
       {"AB76CDE", true, "AB76 CDE", Format::Current},  // September 2026
       {"AB27CDE", false, "", Format::Current},         // not issued yet
       {"AB50CDE", false, "", Format::Current},         // no such age identifier
-      {"IB12CDE", false, "", Format::Current},
-      {"", false, "", Format::Dateless},
+      {"IB12CDE", false, "", Format::Current},         {"", false, "", Format::Dateless},
   };
   for (const auto& c : cases) {
     const auto r = ParseRegistration(QString::fromLatin1(c.text), kToday);
@@ -67,11 +60,12 @@ TEST(DemoRegistrations, SubstitutionsAndScores) {
     char plate;
     char word;
     bool reads;
-  } pairs[] = {{'0', 'O', true}, {'0', 'D', true}, {'1', 'I', true}, {'1', 'L', true}, {'2', 'Z', true},
-               {'2', 'R', true}, {'3', 'E', true}, {'4', 'A', true}, {'5', 'S', true}, {'6', 'G', true},
-               {'7', 'T', true}, {'8', 'B', true}, {'9', 'G', true}, {'A', 'A', true}, {'3', 'B', false},
+  } pairs[] = {{'0', 'O', true},  {'0', 'D', true}, {'1', 'I', true}, {'1', 'L', true}, {'2', 'Z', true},
+               {'2', 'R', true},  {'3', 'E', true}, {'4', 'A', true}, {'5', 'S', true}, {'6', 'G', true},
+               {'7', 'T', true},  {'8', 'B', true}, {'9', 'G', true}, {'A', 'A', true}, {'3', 'B', false},
                {'A', '4', false}, {'8', 'S', false}};
-  for (const auto& p : pairs) EXPECT_EQ(CharReads(QLatin1Char(p.plate), QLatin1Char(p.word)), p.reads) << p.plate << p.word;
+  for (const auto& p : pairs)
+    EXPECT_EQ(CharReads(QLatin1Char(p.plate), QLatin1Char(p.word)), p.reads) << p.plate << p.word;
   EXPECT_EQ(ReadingScore(0, 0), 1);
   EXPECT_EQ(ReadingScore(1, 0), 2);
   EXPECT_EQ(ReadingScore(2, 0), 2);
@@ -97,7 +91,8 @@ TEST(DemoRegistrations, ReadingsOfAWord) {
   }
   // A plate that reads as the word in a mirror: EMMA mirrored is AMM 3.
   bool mirrored = false;
-  for (const Reading& r : ReadingsOf(QStringLiteral("EMMA"), kToday)) mirrored |= r.mirror && r.pattern == QStringLiteral("AMM 3");
+  for (const Reading& r : ReadingsOf(QStringLiteral("EMMA"), kToday))
+    mirrored |= r.mirror && r.pattern == QStringLiteral("AMM 3");
   EXPECT_TRUE(mirrored);
   EXPECT_TRUE(ReadingsOf(QString(), kToday).empty());
 }
@@ -129,6 +124,67 @@ TEST(DemoRegistrations, PricesAndSourcesAreRepeatable) {
   EXPECT_EQ(PriceOf(r, 2, 'd'), PriceOf(r, 2, 'd'));
   EXPECT_GT(PriceOf(r, 1, 'd'), PriceOf(r, 2, 'd'));  // closer is dearer
   const Registration current = *ParseRegistration(QStringLiteral("AB12CDE"), kToday);
-  EXPECT_GE(PriceOf(current, 20, 'd'), 250);  // DVLA stock from £250
+  EXPECT_GE(PriceOf(current, 20, 'd'), 250);                // DVLA stock from £250
   EXPECT_GT(PriceOf(r, 2, 'd'), PriceOf(current, 2, 'd'));  // shorter is dearer
+}
+
+TEST(DemoRegistrations, NorthernIrelandSeries) {
+  // Three letters, the last two a code holding I or Z, then one to four digits;
+  // issued without a year, and never with Q.
+  const struct {
+    const char* text;
+    const char* display;  // null: not a registration
+    Format format;
+  } cases[] = {
+      {"KIM1", "KIM 1", Format::NorthernIreland},    {"diz 1234", "DIZ 1234", Format::NorthernIreland},
+      {"AIA 99", "AIA 99", Format::NorthernIreland}, {"MIK 3", "MIK 3", Format::NorthernIreland},
+      {"BZZ 7", "BZZ 7", Format::NorthernIreland},   {"KAM 1", "KAM 1", Format::Dateless},
+      {"KIM 0", nullptr, Format::NorthernIreland},   {"KIM 12345", nullptr, Format::NorthernIreland},
+      {"QIM 1", nullptr, Format::NorthernIreland},   {"KIQ 1", nullptr, Format::NorthernIreland},
+      {"KQZ 1", nullptr, Format::NorthernIreland},   {"IZ 1", nullptr, Format::NorthernIreland},
+      {"1 KIM", nullptr, Format::NorthernIreland},   {"KIM", nullptr, Format::NorthernIreland},
+      {"KIMA 1", nullptr, Format::NorthernIreland},  {"IAB 1", nullptr, Format::NorthernIreland},  // code lacks I, Z
+      {"ZAB 12", nullptr, Format::NorthernIreland},
+  };
+  for (const auto& c : cases) {
+    const auto r = ParseRegistration(QString::fromLatin1(c.text), kToday);
+    ASSERT_EQ(r.has_value(), c.display != nullptr) << c.text;
+    if (!r) continue;
+    EXPECT_EQ(r->text, QString::fromLatin1(c.display)) << c.text;
+    EXPECT_EQ(r->format, c.format) << c.text;
+    EXPECT_EQ(AgeValue(*r), -1) << c.text;  // fits a vehicle of any age
+  }
+  EXPECT_EQ(FormatName(Format::NorthernIreland), QStringLiteral("Northern Ireland"));
+
+  const std::vector<Registration> kim = ExpandRange(QStringLiteral("KIM _"), kToday);
+  ASSERT_EQ(kim.size(), 9u);  // KIM 1 to KIM 9
+  EXPECT_EQ(kim.front().text, QStringLiteral("KIM 1"));
+  // A free letter of the code only takes I or Z when the other one is neither.
+  for (const Registration& r : ExpandRange(QStringLiteral("K_M 1"), kToday)) {
+    EXPECT_TRUE(r.format == Format::Dateless || r.text == QStringLiteral("KIM 1") || r.text == QStringLiteral("KZM 1"))
+        << r.text.toStdString();
+  }
+  bool readsKim = false;
+  for (const Reading& r : ReadingsOf(QStringLiteral("KIM"), kToday)) readsKim |= r.pattern == QStringLiteral("KIM _");
+  EXPECT_TRUE(readsKim);
+}
+
+TEST(DemoRegistrations, LooseReadingsLeaveOutOneVowel) {
+  auto scoreOf = [](const char* word, const char* pattern) {
+    for (const Reading& r : ReadingsOf(QLatin1String(word), kToday)) {
+      if (r.pattern == QLatin1String(pattern)) return r.score();
+    }
+    return 0;  // no such reading
+  };
+  const struct {
+    const char* word;
+    const char* pattern;
+    int score;
+  } cases[] = {
+      {"SMITH", "5 MTH", 5},                                             // S by 5 (2), without the I (+3)
+      {"JAMES", "JME 5", 5}, {"MIKE", "MK 3", 5}, {"MIKE", "MIK 3", 2},  // the full reading stays the better one
+      {"KIM", "KM _", 0},                                                // words under four letters keep every letter
+      {"ANNA", "NNA _", 0},                                              // never the first letter
+  };
+  for (const auto& c : cases) EXPECT_EQ(scoreOf(c.word, c.pattern), c.score) << c.word << " " << c.pattern;
 }

@@ -1,0 +1,289 @@
+// The trader scripts as the client uses them: the exact bodies it builds, the
+// replies it understands, and the plate list read the way the client scans it.
+#include <QFile>
+#include <QRegularExpression>
+#include <atomic>
+
+#include "demo_service/trader_store.h"
+#include "tests/demo/demo_fixture.h"
+
+namespace {
+
+// What the client reads of a plate list: every "<plate " … "/>" element, its
+// attributes taken with ExtractAttribute, ids above 0 with a registration only.
+struct ListedPlate {
+  int id = 0;
+  QString vrm, price, keyword, url, status;
+};
+std::vector<ListedPlate> ScanPlateList(const QString& reply) {
+  std::vector<ListedPlate> plates;
+  for (qsizetype a = reply.indexOf(QStringLiteral("<plate ")); a >= 0;) {
+    const qsizetype b = reply.indexOf(QStringLiteral("/>"), a);
+    if (b < 0) break;
+    const QString element = reply.mid(a, b + 2 - a);
+    ListedPlate p;
+    p.id = ExtractAttribute(element, QStringLiteral("id")).toInt();
+    p.vrm = ExtractAttribute(element, QStringLiteral("vrm"));
+    p.price = ExtractAttribute(element, QStringLiteral("price"));
+    p.keyword = ExtractAttribute(element, QStringLiteral("keyword"));
+    p.url = ExtractAttribute(element, QStringLiteral("url"));
+    p.status = ExtractAttribute(element, QStringLiteral("status"));
+    if (p.id > 0 && !p.vrm.isEmpty()) plates.push_back(p);
+    a = reply.indexOf(QStringLiteral("<plate "), b + 2);
+  }
+  return plates;
+}
+
+// The client's token rule: after "OK|", up to the next "|" if there is text before it.
+QString ExtractTraderToken(const QString& reply) {
+  const qsizetype p = reply.indexOf(QLatin1Char('|'), 3);
+  return p > 3 ? reply.mid(3, p - 3) : reply.mid(3);
+}
+
+class DemoTrader : public DemoFixture {
+ protected:
+  // The code-request body exactly as the client builds it.
+  QString RequestCode(const QString& name, const QString& email, const QString& phone = {}) {
+    return Account(QStringLiteral("action=request_code&name=") + UrlEncode(name) + QStringLiteral("&email=") +
+                   UrlEncode(email) + QStringLiteral("&phone=") + UrlEncode(phone));
+  }
+  QString Verify(const QString& email, const QString& code) {
+    return Account(QStringLiteral("action=verify_code&email=") + UrlEncode(email) + QStringLiteral("&code=") +
+                   UrlEncode(code));
+  }
+  QString Outbox() {
+    QFile outbox(service->outboxPath());
+    return outbox.open(QIODevice::ReadOnly) ? QString::fromUtf8(outbox.readAll()) : QString();
+  }
+  // The last code mailed to the address.
+  QString CodeFor(const QString& email) {
+    const QRegularExpression line(QStringLiteral("To: %1  Your Tarnwick verification code is (\\d{6})\\n")
+                                      .arg(QRegularExpression::escape(email)));
+    QString code;
+    for (auto it = line.globalMatch(Outbox()); it.hasNext();) code = it.next().captured(1);
+    return code;
+  }
+  QString VerifiedToken(const QString& email) {
+    EXPECT_EQ(RequestCode(QStringLiteral("Ann Lee"), email), QStringLiteral("OK|Code sent"));
+    const QString reply = Verify(email, CodeFor(email));
+    EXPECT_TRUE(reply.startsWith(QStringLiteral("OK|"))) << reply.toStdString();
+    return ExtractTraderToken(reply);
+  }
+  FormFields Listing(const QString& token, const QString& plate, const QString& price, const QString& keyword = {},
+                     const QString& url = {}) {
+    return {{QStringLiteral("token"), token},
+            {QStringLiteral("plate"), plate},
+            {QStringLiteral("price"), price},
+            {QStringLiteral("keyword"), keyword},
+            {QStringLiteral("url"), url}};
+  }
+  QString List(const QString& token) {
+    return PostText("trader_manage.php",
+                    {{QStringLiteral("action"), QStringLiteral("list")}, {QStringLiteral("token"), token}});
+  }
+};
+
+}  // namespace
+
+TEST_F(DemoTrader, CodeVerifyListEditDeleteAndTheTokenOutlivesARestart) {
+  const QString email = QStringLiteral("ann@example.com");
+  const QString token = VerifiedToken(email);
+  ASSERT_EQ(token.size(), 40);
+  EXPECT_EQ(ScanPlateList(List(token)).size(), 0u);
+
+  EXPECT_EQ(PostText("trader_submit.php",
+                     Listing(token, QStringLiteral("ros 3"), QStringLiteral("2500"), QStringLiteral("ROSE"))),
+            QStringLiteral("OK|ROS 3 is now listed for sale."));
+  std::vector<ListedPlate> plates = ScanPlateList(List(token));
+  ASSERT_EQ(plates.size(), 1u);
+  EXPECT_EQ(plates[0].vrm, QStringLiteral("ROS 3"));
+  EXPECT_EQ(plates[0].price, QStringLiteral("2500"));
+  EXPECT_EQ(plates[0].keyword, QStringLiteral("ROSE"));
+  EXPECT_EQ(plates[0].status, QStringLiteral("Live"));
+
+  // Edit: the client sends the five fields, then action=update and the id.
+  FormFields update = Listing(token, QStringLiteral("ROS 3"), QStringLiteral("2750.5"), QStringLiteral("ROSE"),
+                              QStringLiteral("https://example.com/ros3"));
+  update.push_back({QStringLiteral("action"), QStringLiteral("update")});
+  update.push_back({QStringLiteral("id"), QString::number(plates[0].id)});
+  EXPECT_EQ(PostText("trader_manage.php", update), QStringLiteral("OK|Changes saved for ROS 3."));
+
+  // The service keeps its data: a new process on the same folder knows the token.
+  Start({});
+  plates = ScanPlateList(List(token));
+  ASSERT_EQ(plates.size(), 1u);
+  EXPECT_EQ(plates[0].price, QStringLiteral("2750.50"));
+  EXPECT_EQ(plates[0].url, QStringLiteral("https://example.com/ros3"));
+
+  EXPECT_EQ(PostText("trader_manage.php", {{QStringLiteral("action"), QStringLiteral("delete")},
+                                           {QStringLiteral("token"), token},
+                                           {QStringLiteral("id"), QString::number(plates[0].id)}}),
+            QStringLiteral("OK|Plate deleted."));
+  EXPECT_EQ(ScanPlateList(List(token)).size(), 0u);
+  EXPECT_TRUE(PostText("trader_manage.php", {{QStringLiteral("action"), QStringLiteral("delete")},
+                                             {QStringLiteral("token"), token},
+                                             {QStringLiteral("id"), QString::number(plates[0].id)}})
+                  .startsWith(QStringLiteral("ERROR|")));
+
+  // Until it is revoked; then every script says so in the words the client looks for.
+  PostText("admin/revoke_token", {{QStringLiteral("token"), token}});
+  EXPECT_EQ(List(token), QStringLiteral("ERROR|Token not verified"));
+  EXPECT_EQ(PostText("trader_submit.php", Listing(token, QStringLiteral("ROS 3"), QStringLiteral("2500"))),
+            QStringLiteral("ERROR|Token not verified"));
+}
+
+TEST_F(DemoTrader, PlateListReadsRightWithTheClientsScan) {
+  const QString token = VerifiedToken(QStringLiteral("bo@example.com"));
+  // Listing addresses that end the way attribute names do, and markup characters.
+  const QString url1 = QStringLiteral("https://example.com/p?a=<b>&q=\"x\"&status=");
+  const QString url2 = QStringLiteral("https://example.com/p?dealerid=7&id=");
+  ASSERT_TRUE(PostText("trader_submit.php",
+                       Listing(token, QStringLiteral("ROS 3"), QStringLiteral("£1,250"), QStringLiteral("rose"), url1))
+                  .startsWith(QStringLiteral("OK|")));
+  ASSERT_TRUE(PostText("trader_submit.php", Listing(token, QStringLiteral("AB12 CDE"), QStringLiteral("300"), {}, url2))
+                  .startsWith(QStringLiteral("OK|")));
+  const QString reply = List(token);
+  ASSERT_TRUE(reply.startsWith(QLatin1Char('<')));
+  const std::vector<ListedPlate> plates = ScanPlateList(reply);
+  ASSERT_EQ(plates.size(), 2u);
+  EXPECT_GT(plates[0].id, 0);
+  EXPECT_EQ(plates[1].id, plates[0].id + 1);
+  EXPECT_EQ(plates[0].vrm, QStringLiteral("ROS 3"));
+  EXPECT_EQ(plates[0].price, QStringLiteral("1250"));
+  EXPECT_EQ(plates[0].keyword, QStringLiteral("ROSE"));
+  EXPECT_EQ(plates[0].status, QStringLiteral("Live"));
+  EXPECT_EQ(plates[0].url, url1);
+  EXPECT_EQ(plates[1].vrm, QStringLiteral("AB12 CDE"));
+  EXPECT_EQ(plates[1].price, QStringLiteral("300"));
+  EXPECT_EQ(plates[1].keyword, QString());
+  EXPECT_EQ(plates[1].status, QStringLiteral("Live"));
+  EXPECT_EQ(plates[1].url, url2);
+}
+
+TEST_F(DemoTrader, CodesExpireAfterFifteenMinutesAndAllowFiveTries) {
+  auto now =
+      std::make_shared<std::atomic<qint64>>(QDateTime(QDate(2026, 12, 12), QTime(9, 0), Qt::UTC).toSecsSinceEpoch());
+  demo::ServiceOptions options;
+  options.clock = [now] { return QDateTime::fromSecsSinceEpoch(*now, Qt::UTC); };
+  Start(options);
+  const QString email = QStringLiteral("cy@example.com");
+  auto wrongCode = [&] {
+    return CodeFor(email) == QStringLiteral("000000") ? QStringLiteral("000001") : QStringLiteral("000000");
+  };
+
+  // Four wrong codes, then the right one: verified.
+  RequestCode(QStringLiteral("Cy"), email);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(Verify(email, wrongCode()), QStringLiteral("ERROR|That code is not right. %1 %2 left.")
+                                              .arg(4 - i)
+                                              .arg(i == 3 ? QStringLiteral("try") : QStringLiteral("tries")));
+  }
+  EXPECT_TRUE(Verify(email, CodeFor(email)).startsWith(QStringLiteral("OK|")));
+
+  // Five wrong codes void it: the right one no longer works, a new code does.
+  RequestCode(QStringLiteral("Cy"), email);
+  for (int i = 0; i < 4; ++i) Verify(email, wrongCode());
+  EXPECT_EQ(Verify(email, wrongCode()), QStringLiteral("ERROR|Too many wrong codes. Request a new code."));
+  EXPECT_TRUE(Verify(email, CodeFor(email)).startsWith(QStringLiteral("ERROR|")));
+  RequestCode(QStringLiteral("Cy"), email);
+  EXPECT_TRUE(Verify(email, CodeFor(email)).startsWith(QStringLiteral("OK|")));
+
+  // A code is good for 15 minutes.
+  RequestCode(QStringLiteral("Cy"), email);
+  *now += 15 * 60;
+  EXPECT_TRUE(Verify(email, CodeFor(email)).startsWith(QStringLiteral("OK|")));
+  RequestCode(QStringLiteral("Cy"), email);
+  *now += 15 * 60 + 1;
+  EXPECT_EQ(Verify(email, CodeFor(email)), QStringLiteral("ERROR|That code has expired. Request a new code."));
+  EXPECT_EQ(Verify(email, CodeFor(email)),
+            QStringLiteral("ERROR|No code is waiting for that address. Request a new code."));
+  // Guessing for an address that asked for nothing gets nowhere either.
+  EXPECT_TRUE(
+      Verify(QStringLiteral("nobody@example.com"), QStringLiteral("123456")).startsWith(QStringLiteral("ERROR|")));
+}
+
+TEST_F(DemoTrader, ControlCharactersAreRefusedInEveryField) {
+  const QString token = VerifiedToken(QStringLiteral("di@example.com"));
+  const QString outboxBefore = Outbox();
+  const QString injected[] = {QStringLiteral("x\nforged line"),
+                              QStringLiteral("x\rforged"),
+                              QStringLiteral("a\x01z"),
+                              QStringLiteral("tab\there"),
+                              QString(QStringLiteral("nul")) + QChar(0) + QStringLiteral("cut"),
+                              QStringLiteral("del\x7f")};
+  for (const QString& bad : injected) {
+    const std::string shown = bad.toUtf8().toPercentEncoding().toStdString();
+    EXPECT_TRUE(RequestCode(bad, QStringLiteral("di@example.com")).startsWith(QStringLiteral("ERROR|")))
+        << "name " << shown;
+    EXPECT_TRUE(
+        RequestCode(QStringLiteral("Di"), QStringLiteral("di@example.com") + bad).startsWith(QStringLiteral("ERROR|")))
+        << "email " << shown;
+    EXPECT_TRUE(
+        RequestCode(QStringLiteral("Di"), QStringLiteral("di@example.com"), bad).startsWith(QStringLiteral("ERROR|")))
+        << "phone " << shown;
+    EXPECT_TRUE(PostText("trader_submit.php", Listing(token, QStringLiteral("ROS 3") + bad, QStringLiteral("100")))
+                    .startsWith(QStringLiteral("ERROR|")))
+        << "plate " << shown;
+    EXPECT_TRUE(PostText("trader_submit.php",
+                         Listing(token, QStringLiteral("ROS 3"), QStringLiteral("100"), QStringLiteral("ROSE") + bad))
+                    .startsWith(QStringLiteral("ERROR|")))
+        << "keyword " << shown;
+    EXPECT_TRUE(PostText("trader_submit.php", Listing(token, QStringLiteral("ROS 3"), QStringLiteral("100"), {},
+                                                      QStringLiteral("https://example.com/") + bad))
+                    .startsWith(QStringLiteral("ERROR|")))
+        << "url " << shown;
+  }
+  EXPECT_EQ(Outbox(), outboxBefore);  // not one line was written, forged or not
+  EXPECT_EQ(ScanPlateList(List(token)).size(), 0u);
+}
+
+TEST_F(DemoTrader, PricesMustBeSaneAmounts) {
+  const QString token = VerifiedToken(QStringLiteral("ed@example.com"));
+  const struct {
+    const char* price;
+    const char* listed;  // null: refused
+  } cases[] = {{"2500", "2500"}, {"2500.5", "2500.50"}, {"£2,500", "2500"},    {"1", "1"},       {"nan", nullptr},
+               {"inf", nullptr}, {"-inf", nullptr},     {"1e308", nullptr},    {"1e3", nullptr}, {"0", nullptr},
+               {"-5", nullptr},  {"lots", nullptr},     {"10000001", nullptr}, {"2,50", nullptr}};
+  for (const auto& c : cases) {
+    const QString reply =
+        PostText("trader_submit.php", Listing(token, QStringLiteral("ROS 3"), QString::fromUtf8(c.price)));
+    EXPECT_EQ(reply.startsWith(QStringLiteral("OK|")), c.listed != nullptr) << c.price << ": " << reply.toStdString();
+    if (!c.listed) continue;
+    const std::vector<ListedPlate> plates = ScanPlateList(List(token));
+    ASSERT_FALSE(plates.empty());
+    EXPECT_EQ(plates.back().price, QLatin1String(c.listed)) << c.price;
+  }
+}
+
+TEST_F(DemoTrader, ListingsKeptBeforeTheChecksDoNotBreakRepliesOrSearches) {
+  const QString token = VerifiedToken(QStringLiteral("fi@example.com"));
+  service.reset();  // write straight into the store, as an older service could have
+  {
+    demo::TraderStore store(data.filePath(QStringLiteral("traders.sqlite")));
+    store.addListing(token, QStringLiteral("ROS 3"), QStringLiteral("nan"), QStringLiteral("ROSE"), QString());
+    store.addListing(token, QStringLiteral("ROS 4\x01"), QStringLiteral("900"), QStringLiteral("ROSE\x1b"),
+                     QStringLiteral("u\nv"));
+  }
+  Start({});
+  // A NaN price would pass every budget: the search leaves it out.
+  EXPECT_FALSE(Post("rmsearch_beta.php", SearchFields(QStringLiteral("ROSE"), 20, 1000)).body.contains("e=\"t\""));
+  // Control characters never reach the plate list.
+  const QString reply = List(token);
+  for (const QChar c : reply) EXPECT_FALSE(c.unicode() < 0x20 && c != QLatin1Char('\n')) << int(c.unicode());
+  EXPECT_EQ(ScanPlateList(reply).size(), 2u);
+}
+
+TEST(DemoTraderStore, TextComesBackWholeWithANulInside) {
+  QTemporaryDir dir;
+  demo::TraderStore store(dir.filePath(QStringLiteral("t.sqlite")));
+  const QString code = store.requestCode(QStringLiteral("Gi"), QStringLiteral("gi@example.com"), QString(), 1000);
+  const QString token = store.verifyCode(QStringLiteral("gi@example.com"), code, 1000).token;
+  ASSERT_FALSE(token.isEmpty());
+  const QString withNul = QStringLiteral("before") + QChar(0) + QStringLiteral("after");
+  ASSERT_GT(store.addListing(token, QStringLiteral("ROS 3"), QStringLiteral("10"), withNul, withNul), 0);
+  const std::vector<demo::Listing> listings = store.listings(token);
+  ASSERT_EQ(listings.size(), 1u);
+  EXPECT_EQ(listings[0].keyword, withNul);
+  EXPECT_EQ(listings[0].url, withNul);
+}
