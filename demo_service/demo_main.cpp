@@ -3,6 +3,7 @@
 // 127.0.0.1, so every tab works without the real service.
 #include <QApplication>
 #include <QDir>
+#include <QIcon>
 #include <QStandardPaths>
 #include <QThreadPool>
 #include <cstdio>
@@ -18,6 +19,8 @@
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("tarnwick-demo"));
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tarnwick.png")));
+  QApplication::setDesktopFileName(QStringLiteral("uk.tarnwick.Tarnwick"));
   ApplyDarkTheme(app);
 
   demo::ServiceOptions options;

@@ -63,7 +63,7 @@ bool isCategoryNode(const pugi::xml_node& node) {
 // or a "node" with a blank label) passes its children on to the item above it.
 // `parent` is null at the top level; `topLevel` then receives the items.
 void addCategoryNode(const pugi::xml_node& element, CategoryItem* parent, int parentLevel,
-                     std::vector<CategoryItem>& topLevel) {
+                     std::vector<CategoryItem>& topLevel, int depth) {
   CategoryItem* made = nullptr;
   int madeLevel = parentLevel;
   if (isCategoryNode(element)) {
@@ -94,14 +94,17 @@ void addCategoryNode(const pugi::xml_node& element, CategoryItem* parent, int pa
       madeLevel = parentLevel + 1;
     }
   }
+  // The walk goes no deeper than any real tree of categories needs: a reply
+  // nested thousands of levels deep must not exhaust the stack.
+  if (depth >= kMaxCategoryDepth) return;
   for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
     if (child.type() != pugi::node_element) continue;
     // Items are only ever added below `made` while its own subtree is walked,
     // so the pointer to it stays valid throughout.
     if (made) {
-      addCategoryNode(child, made, madeLevel, topLevel);
+      addCategoryNode(child, made, madeLevel, topLevel, depth + 1);
     } else {
-      addCategoryNode(child, parent, parentLevel, topLevel);
+      addCategoryNode(child, parent, parentLevel, topLevel, depth + 1);
     }
   }
 }
@@ -114,6 +117,6 @@ std::optional<std::vector<CategoryItem>> BuildCategoryTree(const QByteArray& bod
   if (!root) return std::nullopt;
   std::vector<CategoryItem> topLevel;
   topLevel.push_back(InterestingPlatesBranch());
-  addCategoryNode(root, nullptr, 0, topLevel);
+  addCategoryNode(root, nullptr, 0, topLevel, 0);
   return topLevel;
 }

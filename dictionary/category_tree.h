@@ -21,6 +21,8 @@ struct CategoryItem {
 
 inline constexpr int kCategoryIconCount = 14;
 inline constexpr int kPremiumIcon = 8;
+// Elements nested deeper than this in a category document are left out.
+inline constexpr int kMaxCategoryDepth = 32;
 
 // Index of a category icon by its exact, case-sensitive key ("iAnimals" …); -1 otherwise.
 int IconIndexOf(const QString& key);
@@ -43,6 +45,7 @@ QByteArray PerformCategoryRequest(const QString& baseUrl,
 
 // The top level of the tree for a category document: "Interesting Plates", the
 // crowned "Premium Plates" when the document has one at its top level, then the
-// document's other categories in order. nullopt when the body has no document
+// document's other categories in order. Elements more than 32 levels deep are
+// left out. nullopt when the body has no document
 // element; throws ServiceError when it is not well-formed XML.
 std::optional<std::vector<CategoryItem>> BuildCategoryTree(const QByteArray& body);

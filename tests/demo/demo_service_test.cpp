@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <pugixml.hpp>
@@ -162,15 +161,11 @@ TEST_F(DemoServiceTest, TraderAccountAndListings) {
             QStringLiteral("ERROR|Token not verified"));
 }
 
-TEST_F(DemoServiceTest, RateLimitAndLatencyOnDemand) {
+TEST_F(DemoServiceTest, RateLimitOnDemand) {
   demo::ServiceOptions options;
   options.rateLimit = 2;
-  options.latencyMs = 300;
   Start(options);
-  QElapsedTimer timer;
-  timer.start();
   EXPECT_EQ(Post("rmsearch_beta.php", Search(QStringLiteral("ROSE"), 2, 3000)).status, 200);
-  EXPECT_GE(timer.elapsed(), 250);
   EXPECT_EQ(Post("rmsearch_beta.php", Search(QStringLiteral("ROSE"), 2, 3000)).status, 200);
   EXPECT_EQ(Post("rmsearch_beta.php", Search(QStringLiteral("ROSE"), 2, 3000)).status, 429);
 }
@@ -229,4 +224,18 @@ TEST_F(DemoServiceTest, GroupRowsPromiseWhatTheirRangePagesShow) {
     }
   }
   EXPECT_GT(groups, 10);
+}
+
+TEST_F(DemoServiceTest, LatencyHoldsRepliesBack) {
+  demo::ServiceOptions options;
+  options.latencyMs = 5000;
+  Start(options);
+  // Held back longer than the client waits: the client sees a time-out.
+  try {
+    HttpClient(endpoints::Timeouts{2000, 400})
+        .postForm(base + QStringLiteral("rmsearch_beta.php"), Search(QStringLiteral("ROSE"), 2, 3000));
+    ADD_FAILURE() << "answered at once despite the latency";
+  } catch (const ServiceError& e) {
+    EXPECT_EQ(e.kind(), FailureKind::Timeout);
+  }
 }

@@ -182,3 +182,20 @@ TEST(DictionaryLayout, TreeShareAndListMargin) {
     EXPECT_EQ(l.list.height(), 516);
   }
 }
+
+TEST(CategoryTree, DeepNestingIsCutNotFollowed) {
+  for (const QByteArray& tag : {QByteArray("a"), QByteArray("node label=\"a\"")}) {
+    const QByteArray close = tag.left(tag.indexOf(' ') < 0 ? tag.size() : tag.indexOf(' '));
+    QByteArray doc;
+    for (int i = 0; i < 40000; ++i) doc += "<" + tag + ">";
+    for (int i = 0; i < 40000; ++i) doc += "</" + close + ">";
+    const auto tree = BuildCategoryTree(doc);  // no stack overflow
+    ASSERT_TRUE(tree.has_value());
+    int depth = 0;
+    for (const CategoryItem* item = tree->size() > 1 ? &tree->back() : nullptr; item;
+         item = item->children.empty() ? nullptr : &item->children.front()) {
+      ++depth;
+    }
+    EXPECT_LE(depth, kMaxCategoryDepth + 1) << tag.constData();
+  }
+}
