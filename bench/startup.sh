@@ -8,14 +8,17 @@
 # seconds (the product has then probed the service and loaded its libraries),
 # the peak over the whole run as /usr/bin/time -v reports it, and the CPU time.
 # Prints the medians and the ratios.
-#   bench/startup.sh [RUNS]          (default 10; needs xvfb, x11-utils, time)
+#   bench/startup.sh [RUNS] [OTHER]  (default 10; needs xvfb, x11-utils, time)
+# OTHER, when given, is a third program measured in the same runs (an earlier
+# build of the product, say), so that before and after compare side by side.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${TARNWICK_BUILD_DIR:-$root/build}"
 runs="${1:-10}"
+other="${2:-}"
 bare="$build/bench/bare_tab_window"
 product="$build/bench/tarnwick_startup_client"
-for program in "$bare" "$product"; do
+for program in "$bare" "$product" ${other:+"$other"}; do
   [[ -x "$program" ]] || { echo "missing $program: run scripts/build first" >&2; exit 1; }
 done
 
@@ -67,10 +70,11 @@ measure() {
 
 median() { sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
 
-: >"$work/bare" && : >"$work/product"
+: >"$work/bare" && : >"$work/product" && : >"$work/other"
 for _ in $(seq 1 "$runs"); do
   measure "$bare" >>"$work/bare"
   measure "$product" >>"$work/product"
+  [[ -z "$other" ]] || measure "$other" >>"$work/other"
 done
 
 report() {
@@ -82,7 +86,14 @@ report() {
 echo "start-up over $runs runs each (medians)"
 report bare "$work/bare"
 report tarnwick "$work/product"
+[[ -z "$other" ]] || report other "$work/other"
 awk -v bm="$(cut -d' ' -f1 "$work/bare" | median)" -v pm="$(cut -d' ' -f1 "$work/product" | median)" \
   -v bk="$(cut -d' ' -f2 "$work/bare" | median)" -v pk="$(cut -d' ' -f2 "$work/product" | median)" \
   -v bl="$(cut -d' ' -f4 "$work/bare" | median)" -v pl="$(cut -d' ' -f4 "$work/product" | median)" \
   'BEGIN {printf "ratio      map %.2f x   peak at first frame %.2f x   peak after 2 s %.2f x\n", pm / bm, pk / bk, pl / bl}'
+if [[ -n "$other" ]]; then
+  awk -v bm="$(cut -d' ' -f1 "$work/bare" | median)" -v om="$(cut -d' ' -f1 "$work/other" | median)" \
+    -v bk="$(cut -d' ' -f2 "$work/bare" | median)" -v ok="$(cut -d' ' -f2 "$work/other" | median)" \
+    -v bl="$(cut -d' ' -f4 "$work/bare" | median)" -v ol="$(cut -d' ' -f4 "$work/other" | median)" \
+    'BEGIN {printf "other      map %.2f x   peak at first frame %.2f x   peak after 2 s %.2f x\n", om / bm, ok / bk, ol / bl}'
+fi

@@ -64,8 +64,16 @@ void BM_StartupSideBySide(benchmark::State& state) {
 }
 BENCHMARK(BM_StartupSideBySide)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 
+// Every page built, as after a user has visited each tab.
+void BuildEveryPage(TForm1& form) {
+  form.dictionaryPage();
+  form.valuationPage();
+  form.tradingPage();
+}
+
 void BM_LayoutPass(benchmark::State& state) {
   TForm1 form(BenchPlatform());
+  BuildEveryPage(form);
   form.resize(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   form.show();
   Settle();
@@ -75,6 +83,7 @@ BENCHMARK(BM_LayoutPass)->Args({394, 566})->Args({800, 700})->Args({1400, 1000})
 
 void BM_ResizeSweep(benchmark::State& state) {
   TForm1 form(BenchPlatform());
+  BuildEveryPage(form);
   form.show();
   Settle();
   double slowest = 0;

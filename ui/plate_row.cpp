@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QEvent>
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHelpEvent>
@@ -91,7 +92,14 @@ void ResultRow::setHighlighted(bool highlighted) {
   update();
 }
 
+void EnsurePlateFace() {
+  static const bool registered =
+      QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/tarnwick-plate.ttf")) >= 0;
+  Q_UNUSED(registered);
+}
+
 void ResultRow::applyTemplate() {
+  EnsurePlateFace();
   if (hasTemplate()) return;
   auto item = MakeCustomItem();
   if (RowElement* icon = item->find(QStringLiteral("icon"))) {

@@ -142,3 +142,7 @@ QMenu* MakePlateRowMenu(QWidget* parent, const PlateData& plate, std::function<v
 inline QString PlateFamily() {
   return QStringLiteral("Tarnwick");
 }
+
+// Registers the plate typeface (from the program's resources) the first time a
+// plate is drawn; the first frame has no plate on it and does not pay for it.
+void EnsurePlateFace();

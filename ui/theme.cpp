@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QFont>
-#include <QFontDatabase>
 #include <QPalette>
 #include <QStyleFactory>
 
@@ -10,7 +9,6 @@
 
 void ApplyDarkTheme(QApplication& app) {
   Q_INIT_RESOURCE(resources);
-  QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/tarnwick-plate.ttf"));
 
   app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   QPalette p;

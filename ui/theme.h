@@ -2,6 +2,6 @@
 
 class QApplication;
 
-// Fusion with a dark palette, the interface font, and the plate face registered
-// under the family name "Tarnwick". Call once after QApplication exists.
+// Fusion with a dark palette and the interface font. Call once after QApplication
+// exists. (The plate face is registered when the first plate row is made.)
 void ApplyDarkTheme(QApplication& app);
