@@ -62,7 +62,8 @@ void SectionTitle::mouseReleaseEvent(QMouseEvent* event) {
   if (rect().contains(event->position().toPoint())) Q_EMIT clicked();
 }
 
-TradingScrollArea::TradingScrollArea(QWidget* parent, const QString& name) : QScrollArea(parent) {
+TradingScrollArea::TradingScrollArea(QWidget* parent, const QString& name)
+    : QScrollArea(parent), drag_(verticalScrollBar()) {
   setObjectName(name);
   setFrameShape(QFrame::NoFrame);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -97,38 +98,8 @@ void TradingScrollArea::scrollTo(int y) {
 
 bool TradingScrollArea::eventFilter(QObject* watched, QEvent* event) {
   // Presses that no field or button took reach the content; so do the moves that
-  // follow them.
-  if (watched == widget()) {
-    switch (event->type()) {
-      case QEvent::MouseButtonPress: {
-        auto* me = static_cast<QMouseEvent*>(event);
-        if (me->button() == Qt::LeftButton) {
-          dragArmed_ = true;
-          dragging_ = false;
-          dragStart_ = dragLast_ = me->globalPosition();
-          return true;
-        }
-        break;
-      }
-      case QEvent::MouseMove: {
-        auto* me = static_cast<QMouseEvent*>(event);
-        if (!dragArmed_ || !(me->buttons() & Qt::LeftButton)) break;
-        const QPointF pos = me->globalPosition();
-        if (!dragging_ && std::abs(pos.y() - dragStart_.y()) >= QApplication::startDragDistance()) dragging_ = true;
-        if (dragging_) {
-          verticalScrollBar()->setValue(verticalScrollBar()->value() - px(pos.y() - dragLast_.y()));
-          dragLast_ = pos;
-        }
-        return true;
-      }
-      case QEvent::MouseButtonRelease:
-        dragArmed_ = false;
-        dragging_ = false;
-        break;
-      default:
-        break;
-    }
-  }
+  // follow them. They are the drag's, and go no further.
+  if (watched == widget() && drag_.handle(event)) return true;
   return QScrollArea::eventFilter(watched, event);
 }
 

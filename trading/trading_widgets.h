@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "trading/trader_replies.h"
+#include "ui/drag_scroll.h"
 #include "ui/rounded_card.h"
 
 class QLineEdit;
@@ -46,10 +47,7 @@ class TradingScrollArea : public QScrollArea {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  bool dragArmed_ = false;
-  bool dragging_ = false;
-  QPointF dragStart_;
-  QPointF dragLast_;
+  DragScroll drag_;
 };
 
 // One listed plate on the "My plates" card: "vrm    £price" over the status, with

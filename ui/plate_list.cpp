@@ -10,7 +10,8 @@
 #include "ui/plate_row.h"
 #include "ui/style.h"
 
-PlateList::PlateList(QWidget* parent, const QString& name) : QScrollArea(parent), container_(new QWidget) {
+PlateList::PlateList(QWidget* parent, const QString& name)
+    : QScrollArea(parent), container_(new QWidget), drag_(verticalScrollBar()) {
   setObjectName(name);
   setFrameShape(QFrame::NoFrame);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -61,7 +62,9 @@ void PlateList::clear() {
 // Painting needs no suspending: it waits for the event loop, which does not run
 // while rows are added. (Toggling the list's updates would visit every row, so
 // appending to a long list would grow slower with its length.)
-void PlateList::beginUpdate() { ++updateDepth_; }
+void PlateList::beginUpdate() {
+  ++updateDepth_;
+}
 
 void PlateList::endUpdate() {
   if (updateDepth_ == 0) return;
@@ -154,39 +157,8 @@ void PlateList::relayout() {
 }
 
 bool PlateList::eventFilter(QObject* watched, QEvent* event) {
-  switch (event->type()) {
-    case QEvent::MouseButtonPress: {
-      auto* me = static_cast<QMouseEvent*>(event);
-      if (me->button() == Qt::LeftButton) {
-        dragArmed_ = true;
-        dragging_ = false;
-        dragMoved_ = false;
-        dragStart_ = dragLast_ = me->globalPosition();
-      }
-      break;
-    }
-    case QEvent::MouseMove: {
-      auto* me = static_cast<QMouseEvent*>(event);
-      if (!dragArmed_ || !(me->buttons() & Qt::LeftButton)) break;
-      const QPointF pos = me->globalPosition();
-      if (!dragging_ && std::abs(pos.y() - dragStart_.y()) >= QApplication::startDragDistance()) {
-        dragging_ = true;
-        dragMoved_ = true;
-      }
-      if (dragging_) {
-        const double dy = pos.y() - dragLast_.y();
-        verticalScrollBar()->setValue(verticalScrollBar()->value() - static_cast<int>(std::lround(dy)));
-        dragLast_ = pos;
-      }
-      break;
-    }
-    case QEvent::MouseButtonRelease:
-      dragArmed_ = false;
-      dragging_ = false;
-      break;
-    default:
-      break;
-  }
+  // Rows keep their presses (a tap is told apart from a drag by the tap rule).
+  drag_.handle(event);
   return QScrollArea::eventFilter(watched, event);
 }
 

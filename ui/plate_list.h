@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QScrollArea>
 
+#include "ui/drag_scroll.h"
+
 class ResultRow;
 
 // A vertical list of rows, scrolled by the wheel or by dragging with the mouse,
@@ -35,7 +37,7 @@ class PlateList : public QScrollArea {
   double visibleHeight() const;
   // Whether the pointer dragged the list since the last press: the release that
   // ends a drag is not a click on the row under it.
-  bool dragMoved() const { return dragMoved_; }
+  bool dragMoved() const { return drag_.moved(); }
 
  Q_SIGNALS:
   // Old and new scroll positions; contentSizeChanged when the change came from
@@ -61,12 +63,7 @@ class PlateList : public QScrollArea {
   int highlighted_ = -1;
   double contentHeight_ = 0;
   int lastValue_ = 0;
-  // Mouse drag scrolling
-  bool dragArmed_ = false;
-  bool dragging_ = false;
-  bool dragMoved_ = false;
-  QPointF dragStart_;
-  QPointF dragLast_;
+  DragScroll drag_;
 };
 
 class QLabel;
