@@ -3,9 +3,9 @@
 // The trader scripts: "trader_account.php" (e-mail code, verification),
 // "trader_manage.php" (list, update, delete) and "trader_submit.php".
 // Every reply is one line, "OK|…" or "ERROR|…", except the plate list, which is
-// a small XML text the client scans for "<plate " elements and reads with a
-// plain substring search for name="…" (so the first attribute whose name ends
-// in the wanted one wins). Header-only: compiled in the server's unit.
+// a small XML text the client scans for "<plate " elements and reads attribute
+// by attribute without an XML parser, so it is written plainly: "id" first, no
+// line break inside an element. Header-only: compiled in the server's unit.
 
 #include <QFile>
 #include <QRegularExpression>
