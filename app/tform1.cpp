@@ -57,13 +57,15 @@ void TForm1::FormCreate() {
     return FValuationPage;
   });
   mainTabWindow->addTab(FValuationTab, QStringLiteral("£  Valuation"));
-  FTradingTab = new LazyTab(QStringLiteral("TradingTab"), [this] {
-    FTradingPage = new TradingPage(*this);
+  // The trader settings are read once, now; the page shows them when it is built.
+  const TraderSettings stored = LoadTraderSettingsFile(TraderSettingsPath(FPlatform.documentsDir));
+  FTradingTab = new LazyTab(QStringLiteral("TradingTab"), [this, stored] {
+    FTradingPage = new TradingPage(*this, stored);
     return FTradingPage;
   });
   mainTabWindow->addTab(FTradingTab, QStringLiteral("\u21C4  Trading"));
   // A trader verified in an earlier run has plates to load at once.
-  if (StoredTraderToken(FPlatform.documentsDir)) tradingPage();
+  if (!stored.token.isEmpty()) tradingPage();
   // The overlay lies above the tabs.
   FWaitOverlay.waitBox->raise();
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "search/search_layout.h"
+#include "ui/layout_units.h"
 
 DictionaryLayout ComputeDictionaryLayout(double tabWidth, double pageHeight, bool interestingMode) {
   DictionaryLayout l;

@@ -81,8 +81,8 @@ void DictionaryPage::ApplyLayout(double tabWidth) {
   FTabWidth = tabWidth;
   if (tabWidth <= 0) return;
   const DictionaryLayout l = ComputeDictionaryLayout(tabWidth, height(), FDictionaryInterestingMode);
-  dictTreeView->setGeometry(l.tree.toRect());
-  catListBox->setGeometry(l.list.toRect());
+  Place(dictTreeView, l.tree);
+  Place(catListBox, l.list);
 }
 
 // ---- the tree -------------------------------------------------------------------

@@ -48,9 +48,7 @@ HistoryPopup::HistoryPopup(SearchForm& form, TSearchCriteria& criteria, const TP
 }
 
 RoundedCard* HistoryPopup::EntryCard(int index) const {
-  QListWidgetItem* item = FSearchHistoryList->item(index);
-  QWidget* row = item ? FSearchHistoryList->itemWidget(item) : nullptr;
-  return row ? row->findChild<RoundedCard*>(QStringLiteral("SearchHistoryText")) : nullptr;
+  return index >= 0 && index < FEntryCards.size() ? FEntryCards.at(index) : nullptr;
 }
 
 void HistoryPopup::Highlight(int index) {
@@ -93,8 +91,7 @@ bool HistoryPopup::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void HistoryPopup::place(const QRectF& g) {
-  FSearchHistoryPopup->setGeometry(static_cast<int>(std::lround(g.x())), static_cast<int>(std::lround(g.y())),
-                                   static_cast<int>(std::lround(g.width())), FSearchHistoryPopup->height());
+  Place(FSearchHistoryPopup, QRectF(g.x(), g.y(), g.width(), FSearchHistoryPopup->height()));
 }
 
 void HistoryPopup::LoadSearchHistory() {
@@ -116,6 +113,7 @@ void HistoryPopup::AddSearchHistory(const QString& word, qint32 budget, qint32 a
 
 void HistoryPopup::ShowSearchHistoryPopup() {
   FHighlight = -1;
+  FEntryCards.clear();
   FSearchHistoryList->clear();
   const QStringList ages = form_.AgeRowTexts();
   const int width = FSearchHistoryPopup->width() - 4;
@@ -129,6 +127,7 @@ void HistoryPopup::ShowSearchHistoryPopup() {
     RoundedCard* text = MakeCardButton(row, QStringLiteral("SearchHistoryText"), QStringLiteral("SearchHistoryLabel"),
                                        HistoryEntryLabel(entry, criteria_, ages, QLocale()), kEntryStyle);
     text->setProperty("key", entry);
+    FEntryCards.append(text);
     if (QLabel* label = CardCaption(text)) {
       label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
       label->setIndent(12);

@@ -18,6 +18,7 @@
 #include "ui/field_edit.h"
 #include "ui/platform.h"
 #include "ui/rounded_card.h"
+#include "ui/layout_units.h"
 #include "ui/style.h"
 
 namespace {
@@ -43,10 +44,6 @@ QLabel* makeCaption(QWidget* parent, const QString& name, const QString& text, i
   return label;
 }
 
-int px(double v) {
-  return static_cast<int>(std::lround(v));
-}
-
 // An age row: its text 8 in from the left; the chosen row on a rounded blue bar.
 class AgeRowDelegate : public QStyledItemDelegate {
  public:
@@ -68,10 +65,6 @@ class AgeRowDelegate : public QStyledItemDelegate {
     p->restore();
   }
 };
-
-void place(QWidget* w, const QRectF& r) {
-  w->setGeometry(px(r.x()), px(r.y()), px(r.width()), px(r.height()));
-}
 
 }  // namespace
 
@@ -277,15 +270,15 @@ QStringList SearchForm::AgeRowTexts() const {
 }
 
 void SearchForm::applyLayout(const SearchPageLayout& l) {
-  place(Label2, l.wordCaption);
-  place(searchword, l.wordField);
-  place(bgtlbl, l.budgetCaption);
-  for (int i = 0; i < 4; ++i) place(budgetCards[i], l.budgetCards[i]);
-  place(Label4, l.ageCaption);
-  place(AgeCard, l.ageCard);
-  place(Label5, l.accuracyCaption);
-  for (int i = 0; i < 3; ++i) place(accuracyCards[i], l.accuracyCards[i]);
-  place(SearchButtonCard, l.searchButton);
+  Place(Label2, l.wordCaption);
+  Place(searchword, l.wordField);
+  Place(bgtlbl, l.budgetCaption);
+  for (int i = 0; i < 4; ++i) Place(budgetCards[i], l.budgetCards[i]);
+  Place(Label4, l.ageCaption);
+  Place(AgeCard, l.ageCard);
+  Place(Label5, l.accuracyCaption);
+  for (int i = 0; i < 3; ++i) Place(accuracyCards[i], l.accuracyCards[i]);
+  Place(SearchButtonCard, l.searchButton);
 
   for (QWidget* caption : std::initializer_list<QWidget*>{Label2, bgtlbl, Label4, Label5}) {
     SetFontSize(caption, l.captionFont);

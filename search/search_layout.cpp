@@ -9,9 +9,6 @@ constexpr double kCaptionHeight = 20;
 constexpr double kCardHeight = 38;
 constexpr double kAgeCardTop = 164;
 
-QRectF rect(double x, double y, double w, double h) {
-  return {StoreF(x), StoreF(y), StoreF(w), StoreF(h)};
-}
 }  // namespace
 
 double AgeCardHeight(double height) {
@@ -23,19 +20,19 @@ SearchPageLayout ComputeSearchPageLayout(double width, double height) {
   const double s = std::clamp(width / kSearchPanelDesignWidth, 1.0, 1.45);
   l.scale = s;
   const double full = width - 2 * kMargin;
-  l.wordCaption = rect(kMargin, 10, full, kCaptionHeight);
-  l.wordField = rect(kMargin, 30, full, 36);
-  l.budgetCaption = rect(kMargin, 74, full, kCaptionHeight);
+  l.wordCaption = StoreRect(kMargin, 10, full, kCaptionHeight);
+  l.wordField = StoreRect(kMargin, 30, full, 36);
+  l.budgetCaption = StoreRect(kMargin, 74, full, kCaptionHeight);
   const double b = StoreF((width - 2 * kMargin - 3 * kGap) / 4);
-  for (int i = 0; i < 4; ++i) l.budgetCards[i] = rect(kMargin + i * (b + kGap), 96, b, kCardHeight);
-  l.ageCaption = rect(kMargin, 142, full, kCaptionHeight);
-  l.ageCard = rect(kMargin, kAgeCardTop, full, AgeCardHeight(height));
+  for (int i = 0; i < 4; ++i) l.budgetCards[i] = StoreRect(kMargin + i * (b + kGap), 96, b, kCardHeight);
+  l.ageCaption = StoreRect(kMargin, 142, full, kCaptionHeight);
+  l.ageCard = StoreRect(kMargin, kAgeCardTop, full, AgeCardHeight(height));
   const double bottom = kAgeCardTop + AgeCardHeight(height);
-  l.accuracyCaption = rect(kMargin, bottom + 8, full, kCaptionHeight);
+  l.accuracyCaption = StoreRect(kMargin, bottom + 8, full, kCaptionHeight);
   const double a = StoreF((width - 2 * kMargin - 2 * kGap) / 3);
-  for (int i = 0; i < 3; ++i) l.accuracyCards[i] = rect(kMargin + i * (a + kGap), bottom + 30, a, kCardHeight);
-  l.searchButton = rect(kMargin, bottom + 80, full, 48);
-  l.historyPopup = rect(l.wordField.x(), l.wordField.bottom() + 2, l.wordField.width(), 0);
+  for (int i = 0; i < 3; ++i) l.accuracyCards[i] = StoreRect(kMargin + i * (a + kGap), bottom + 30, a, kCardHeight);
+  l.searchButton = StoreRect(kMargin, bottom + 80, full, 48);
+  l.historyPopup = StoreRect(l.wordField.x(), l.wordField.bottom() + 2, l.wordField.width(), 0);
 
   l.captionFont = StoreF(14 * s);
   l.wordFont = StoreF(22 * s);

@@ -3,6 +3,8 @@
 #include <QRectF>
 #include <array>
 
+#include "ui/layout_units.h"
+
 // Geometry of the Search page for a search card of width W and height H. Most
 // controls keep their design tops and only follow the width; the age card takes
 // one of three heights and the controls below it follow its bottom. Font sizes
@@ -36,8 +38,3 @@ SearchPageLayout ComputeSearchPageLayout(double width, double height);
 
 // The age card's height for a search card of height H: 105, 155 from 430, 212 from 520.
 double AgeCardHeight(double height);
-
-// Rounds a double to the single-precision value that is stored.
-inline double StoreF(double v) {
-  return static_cast<double>(static_cast<float>(v));
-}

@@ -98,11 +98,10 @@ void AccountPanel::build() {
 }
 
 QString AccountPanel::settingsPath() const {
-  return QDir(host_.platform().documentsDir).filePath(TraderSettingsFileName());
+  return TraderSettingsPath(host_.platform().documentsDir);
 }
 
-void AccountPanel::LoadTraderSettings() {
-  const TraderSettings settings = LoadTraderSettingsFile(settingsPath());
+void AccountPanel::LoadTraderSettings(const TraderSettings& settings) {
   account_.setToken(settings.token);
   TradingNameEdit->setText(settings.name);
   TradingEmailEdit->setText(settings.email);

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "trading/trader_account.h"
+#include "trading/trader_settings.h"
 
 class PageHost;
 class QLabel;
@@ -20,7 +21,8 @@ class AccountPanel : public QObject {
  public:
   AccountPanel(QWidget* parent, PageHost& host, TraderAccount& account);
 
-  void LoadTraderSettings();
+  // Shows the settings read from the file when the window was made.
+  void LoadTraderSettings(const TraderSettings& settings);
   void SaveTraderSettings();
   // Shows the account state on the card, then tells the page (accountShown).
   void UpdateTraderAccountStatus();

@@ -143,8 +143,8 @@ void SellForm::showFields(bool expanded) {
 }
 
 void SellForm::applyLayout(const TradingLayout& l) {
-  PlaceRect(TradingSubmitSection, l.submitSection);
-  PlaceRect(TradingIntroCard, l.introCard);
+  Place(TradingSubmitSection, l.submitSection);
+  Place(TradingIntroCard, l.introCard);
   for (QWidget* w :
        std::initializer_list<QWidget*>{TradingTitle, TradingKeywordLabel, TradingKeywordEdit, TradingUrlLabel,
                                        TradingUrlEdit, TradingSubmitCard, TradingStatusLabel}) {

@@ -38,6 +38,7 @@ TraderSettings LoadTraderSettingsFile(const QString& path) {
 }
 
 bool SaveTraderSettingsFile(const QString& path, const TraderSettings& settings, const FileWriter& write) {
+  if (path.isEmpty()) return false;
   CSimpleIniA ini;
   ini.SetSpaces(false);  // "key=value", as other programs write INI files
   loadIni(ini, path);
@@ -57,7 +58,6 @@ bool SaveTraderSettingsFile(const QString& path, const TraderSettings& settings,
   return SaveFileAtomically(path, QByteArray::fromStdString(text), kOwnerOnly, ownerOnlyWrite);
 }
 
-bool StoredTraderToken(const QString& documentsDir) {
-  if (documentsDir.isEmpty()) return false;
-  return !LoadTraderSettingsFile(QDir(documentsDir).filePath(TraderSettingsFileName())).token.isEmpty();
+QString TraderSettingsPath(const QString& documentsDir) {
+  return documentsDir.isEmpty() ? QString() : QDir(documentsDir).filePath(TraderSettingsFileName());
 }

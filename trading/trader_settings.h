@@ -20,9 +20,9 @@ QString TraderSettingsFileName();  // "tarnwick_trader.ini"
 // A missing file, section or key reads as empty text.
 TraderSettings LoadTraderSettingsFile(const QString& path);
 
-// Whether the documents folder holds a trader settings file with a token: the
-// account was verified in an earlier run.
-bool StoredTraderToken(const QString& documentsDir);
+// The file's path in the documents folder; empty when there is no such folder,
+// in which case nothing is read or written.
+QString TraderSettingsPath(const QString& documentsDir);
 
 // Writes all four keys through a temporary file that is renamed into place; other
 // sections and keys of the file are kept. The new file is made owner-only before

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "search/search_layout.h"
+#include "ui/layout_units.h"
 
 namespace {
 
@@ -13,10 +13,6 @@ constexpr double kClosedHeight = 46;
 constexpr double kSectionOpenHeight = 340;
 constexpr double kIntroOpenHeight = 330;
 constexpr double kInset = 14;
-
-QRectF rect(double x, double y, double w, double h) {
-  return {StoreF(x), StoreF(y), StoreF(w), StoreF(h)};
-}
 
 HSpan span(double x, double w) {
   return {StoreF(x), StoreF(w)};
@@ -65,17 +61,17 @@ std::optional<TradingLayout> ComputeTradingLayout(double width, double height, b
   if (l.twoColumns) {
     const double a = (width - 26) * 0.4;
     const double s = width - a - 26;
-    l.accountCard = rect(kMargin, kMargin, a, kAccountHeight);
+    l.accountCard = StoreRect(kMargin, kMargin, a, kAccountHeight);
     const double top = 282;
-    l.myPlatesCard = rect(kMargin, top, a, myPlatesHeight(true, height, top, verified, sections));
-    l.submitSection = rect(a + 18, kMargin, s, sectionHeight);
-    l.introCard = rect(0, 0, s, introHeight);
+    l.myPlatesCard = StoreRect(kMargin, top, a, myPlatesHeight(true, height, top, verified, sections));
+    l.submitSection = StoreRect(a + 18, kMargin, s, sectionHeight);
+    l.introCard = StoreRect(0, 0, s, introHeight);
   } else {
-    l.accountCard = rect(kMargin, kMargin, width - 16, kAccountHeight);
+    l.accountCard = StoreRect(kMargin, kMargin, width - 16, kAccountHeight);
     const double top = l.accountCard.bottom() + kCardGap;
-    l.myPlatesCard = rect(kMargin, top, width - 16, myPlatesHeight(false, height, top, verified, sections));
-    l.submitSection = rect(0, l.myPlatesCard.bottom() + kCardGap, width, sectionHeight);
-    l.introCard = rect(kMargin, 0, width - 16, introHeight);
+    l.myPlatesCard = StoreRect(kMargin, top, width - 16, myPlatesHeight(false, height, top, verified, sections));
+    l.submitSection = StoreRect(0, l.myPlatesCard.bottom() + kCardGap, width, sectionHeight);
+    l.introCard = StoreRect(kMargin, 0, width - 16, introHeight);
   }
   // The sell section is there only for a verified trader.
   double bottom = std::max(l.accountCard.bottom(), l.myPlatesCard.bottom());

@@ -11,9 +11,10 @@
 #include "trading/trading_layout.h"
 #include "trading/trading_widgets.h"
 #include "ui/page_host.h"
+#include "ui/style.h"
 #include "ui/rounded_card.h"
 
-TradingPage::TradingPage(PageHost& host)
+TradingPage::TradingPage(PageHost& host, const TraderSettings& stored)
     : TradingScroll(new TradingScrollArea(this, QStringLiteral("TradingScroll"))), host_(host) {
   setObjectName(QStringLiteral("Trading"));
   QWidget* content = TradingScroll->content();
@@ -31,7 +32,7 @@ TradingPage::TradingPage(PageHost& host)
   connect(FMyPlates->TradingMyPlatesTitle, &SectionTitle::clicked, this, &TradingPage::ToggleMyPlatesSection);
   connect(FSellForm->TradingTitle, &SectionTitle::clicked, this, &TradingPage::ToggleSellSection);
 
-  FAccountPanel->LoadTraderSettings();  // shows the account and applies the sections
+  FAccountPanel->LoadTraderSettings(stored);  // shows the account and applies the sections
   UpdateTradingSections();
   building_ = false;
 }
@@ -114,8 +115,8 @@ void TradingPage::ApplyLayout() {
   if (!layout) return;
   const TradingLayout& l = *layout;
   TradingScroll->setContentSize(TradingScroll->width(), static_cast<int>(std::ceil(l.contentHeight)));
-  PlaceRect(FAccountPanel->TradingAccountCard, l.accountCard);
-  PlaceRect(FMyPlates->TradingMyPlatesCard, l.myPlatesCard);
+  Place(FAccountPanel->TradingAccountCard, l.accountCard);
+  Place(FMyPlates->TradingMyPlatesCard, l.myPlatesCard);
   FAccountPanel->applyLayout(l);
   FMyPlates->applyLayout(l);
   FSellForm->applyLayout(l);

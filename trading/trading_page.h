@@ -5,6 +5,7 @@
 
 #include "trading/trader_account.h"
 #include "trading/trader_replies.h"
+#include "trading/trader_settings.h"
 #include "trading/trading_sections.h"
 
 class AccountPanel;
@@ -19,7 +20,8 @@ class TradingScrollArea;
 class TradingPage : public QWidget {
   Q_OBJECT
  public:
-  explicit TradingPage(PageHost& host);
+  // `stored` is the trader settings file as the window read it at creation.
+  TradingPage(PageHost& host, const TraderSettings& stored);
 
   bool traderVerified() const { return FAccount.FTraderVerified; }
   const QString& traderToken() const { return FAccount.FTraderToken; }

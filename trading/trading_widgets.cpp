@@ -12,13 +12,10 @@
 #include "trading/trading_layout.h"
 #include "ui/colours.h"
 #include "ui/field_edit.h"
+#include "ui/layout_units.h"
 #include "ui/style.h"
 
 namespace {
-
-int px(double v) {
-  return static_cast<int>(std::lround(v));
-}
 
 constexpr CardButtonStyle kRowEditStyle{colours::kUnselectedFill, colours::kChoiceBorder, 6, 13, true,
                                         colours::kTextBright};
@@ -161,16 +158,13 @@ void FitCaptionToCard(RoundedCard* card, double fontSize) {
   QFont font = caption->font();
   double size = fontSize;
   for (; size > 10; size -= 0.5) {
-    font.setPixelSize(px(size));
+    font.setPixelSize(Px(size));
     if (QFontMetrics(font).horizontalAdvance(caption->text()) <= room) break;
   }
   if (size != FontSizeOf(caption)) SetFontSize(caption, size);
 }
 
 void PlaceSpan(QWidget* widget, const HSpan& span) {
-  widget->setGeometry(px(span.x), widget->y(), px(span.width), widget->height());
+  widget->setGeometry(Px(span.x), widget->y(), Px(span.width), widget->height());
 }
 
-void PlaceRect(QWidget* widget, const QRectF& r) {
-  widget->setGeometry(px(r.x()), px(r.y()), px(r.width()), px(r.height()));
-}

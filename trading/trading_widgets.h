@@ -95,5 +95,3 @@ void FitCaptionToCard(RoundedCard* card, double fontSize);
 
 // Sets a control's left edge and width; its top and height stay.
 void PlaceSpan(QWidget* widget, const HSpan& span);
-// Sets all four sides of a control.
-void PlaceRect(QWidget* widget, const QRectF& rect);

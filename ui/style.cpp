@@ -1,5 +1,7 @@
 #include "ui/style.h"
 
+#include "ui/layout_units.h"
+
 #include <QAbstractScrollArea>
 #include <QEvent>
 #include <QLabel>
@@ -41,6 +43,10 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, dou
   SetFontSize(label, fontSize);
   SetTextColour(label, argb);
   return label;
+}
+
+void Place(QWidget* widget, const QRectF& r) {
+  widget->setGeometry(Px(r.x()), Px(r.y()), Px(r.width()), Px(r.height()));
 }
 
 void MakeTransparentList(QAbstractScrollArea* list) {

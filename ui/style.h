@@ -22,6 +22,10 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, dou
                   bool bold = false);
 
 class QAbstractScrollArea;
+class QRectF;
+
+// Puts a widget at a rectangle of a layout rule, on the pixel grid.
+void Place(QWidget* widget, const QRectF& rect);
 
 // A list or scroll area that shows its parent's background through it.
 void MakeTransparentList(QAbstractScrollArea* list);

@@ -14,6 +14,7 @@
 #include "ui/field_edit.h"
 #include "ui/page_host.h"
 #include "ui/rounded_card.h"
+#include "ui/layout_units.h"
 #include "ui/style.h"
 #include "valuation/valuation_layout.h"
 
@@ -32,18 +33,10 @@ constexpr int kSmallEstimateFontSize = 10;
 // Pixels the content moves for one notch of a mouse wheel, per scrolled line.
 constexpr double kWheelLinePixels = 20;
 
-int px(double v) {
-  return static_cast<int>(std::lround(v));
-}
-
-void place(QWidget* w, const QRectF& r) {
-  w->setGeometry(px(r.x()), px(r.y()), px(r.width()), px(r.height()));
-}
-
 // Places a control, or hides it when the layout leaves it no height.
 void placeOrHide(QWidget* w, const QRectF& r) {
   const bool shown = r.height() > 0;
-  if (shown) place(w, r);
+  if (shown) Place(w, r);
   w->setVisible(shown);
 }
 
@@ -217,34 +210,34 @@ void ValuationPage::ApplyLayout() {
   const double Hv = ValuationViewport->height();
   if (V <= 0 || Hv <= 0) return;
   const ValuationLayout l = ComputeValuationLayout(V, Hv);
-  ValuationContent->setGeometry(0, px(FValuationScrollY), px(l.content.width()), px(l.content.height()));
+  ValuationContent->setGeometry(0, Px(FValuationScrollY), Px(l.content.width()), Px(l.content.height()));
 
-  place(Rectangle1, l.inputCard);
-  place(ValuationTitle, l.title);
-  place(Platelabel, l.plateLabel);
-  place(Wordlabel, l.wordLabel);
-  place(valuationPlateEdit, l.plateEdit);
-  place(valuationWordEdit, l.wordEdit);
-  place(valuationButtonCard, l.valuationButton);
-  place(SuggestCard, l.suggestButton);
+  Place(Rectangle1, l.inputCard);
+  Place(ValuationTitle, l.title);
+  Place(Platelabel, l.plateLabel);
+  Place(Wordlabel, l.wordLabel);
+  Place(valuationPlateEdit, l.plateEdit);
+  Place(valuationWordEdit, l.wordEdit);
+  Place(valuationButtonCard, l.valuationButton);
+  Place(SuggestCard, l.suggestButton);
 
-  place(Rectangle2, l.resultCard);
-  place(valuationResultLabel, l.resultLabel);
-  place(EstimateHint, l.estimateHint);
-  place(valuationLowLbl, l.lowLabel);
-  place(valuationMidLbl, l.midLabel);
-  place(valuationHighLbl, l.highLabel);
+  Place(Rectangle2, l.resultCard);
+  Place(valuationResultLabel, l.resultLabel);
+  Place(EstimateHint, l.estimateHint);
+  Place(valuationLowLbl, l.lowLabel);
+  Place(valuationMidLbl, l.midLabel);
+  Place(valuationHighLbl, l.highLabel);
 
-  place(DetailsCard, l.detailsCard);
-  place(DetailsTitle, l.detailsTitle);
+  Place(DetailsCard, l.detailsCard);
+  Place(DetailsTitle, l.detailsTitle);
   placeOrHide(valuationDetailsMemo, l.detailsMemo);
   for (auto [card, cardRect] : {std::pair{MarketCard, l.marketCard}, std::pair{ScoreCard, l.scoreCard}}) {
-    if (l.lowerCardsShown) place(card, cardRect);
+    if (l.lowerCardsShown) Place(card, cardRect);
     card->setVisible(l.lowerCardsShown);
   }
-  place(MarketTitle, l.marketTitle);
+  Place(MarketTitle, l.marketTitle);
   placeOrHide(valuationMarketMemo, l.marketMemo);
-  place(ScoreTitle, l.scoreTitle);
+  Place(ScoreTitle, l.scoreTitle);
   placeOrHide(valuationScoreMemo, l.scoreMemo);
   FitValuationTexts();
 }
@@ -265,7 +258,7 @@ void ValuationPage::FitValuationTexts() {
 
 void ValuationPage::MoveValuationContent(float offset) {
   FValuationScrollY = offset;
-  ValuationContent->move(ValuationContent->x(), px(FValuationScrollY));
+  ValuationContent->move(ValuationContent->x(), Px(FValuationScrollY));
 }
 
 bool ValuationPage::valuationLayoutGesture(QGestureEvent* event) {
