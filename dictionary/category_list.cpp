@@ -21,11 +21,8 @@ FormFields CategoryListFields(const CategoryListRequest& r) {
 
 QByteArray PerformCategoryListRequest(const QString& baseUrl, const CategoryListRequest& request,
                                       endpoints::Timeouts timeouts) {
-  HttpClient client(timeouts);
-  const HttpResponse response =
-      client.postForm(baseUrl + QLatin1String(CategoryListScript(request.category)), CategoryListFields(request));
-  RequireHttpOk(response);
-  return response.body;
+  return PostFormForBody(baseUrl + QLatin1String(CategoryListScript(request.category)), CategoryListFields(request),
+                         timeouts);
 }
 
 bool IsZeroPlates(const QString& plates) {

@@ -34,11 +34,7 @@ FormFields RangeRequestFields(const RangeRequest& r) {
 }
 
 QByteArray PerformRangeRequest(const QString& baseUrl, const RangeRequest& request, endpoints::Timeouts timeouts) {
-  HttpClient client(timeouts);
-  const HttpResponse response =
-      client.postForm(baseUrl + QLatin1String(endpoints::kRange), RangeRequestFields(request));
-  RequireHttpOk(response);
-  return response.body;
+  return PostFormForBody(baseUrl + QLatin1String(endpoints::kRange), RangeRequestFields(request), timeouts);
 }
 
 SourceIcon RangeSourceIcon(const QString& code) {

@@ -1,6 +1,5 @@
 #include "service/http_client.h"
 
-
 #include <memory>
 
 #include "service/curl_library.h"
@@ -39,6 +38,12 @@ void RequireHttpOk(const HttpResponse& response) {
   if (response.status != 200) {
     throw HttpStatusError(response.status);
   }
+}
+
+QByteArray PostFormForBody(const QString& url, const FormFields& fields, endpoints::Timeouts timeouts) {
+  const HttpResponse response = HttpClient(timeouts).postForm(url, fields);
+  RequireHttpOk(response);
+  return response.body;
 }
 
 void HttpClient::setHeader(const QString& name, const QString& value) {

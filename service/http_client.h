@@ -21,6 +21,10 @@ struct HttpResponse {
 // Throws HttpStatusError for any status but 200.
 void RequireHttpOk(const HttpResponse& response);
 
+// The usual exchange of a feature: a form posted with a fresh client, a status
+// of 200 required, the body returned.
+QByteArray PostFormForBody(const QString& url, const FormFields& fields, endpoints::Timeouts timeouts);
+
 // One exchange per call over a fresh libcurl easy handle. TLS peers are verified.
 // Not thread-affine, but one client serves one thread at a time.
 class HttpClient {

@@ -99,11 +99,8 @@ QString VerifyTraderCode(const QString& baseUrl, const QString& email, const QSt
 }
 
 QString FetchTraderPlates(const QString& baseUrl, const QString& token, endpoints::Timeouts timeouts) {
-  HttpClient client(timeouts);
-  const HttpResponse response =
-      client.postForm(baseUrl + QLatin1String(endpoints::kTraderManage), PlateListFields(token));
-  RequireHttpOk(response);
-  return PlateListText(BytesToText(response.body));
+  return PlateListText(BytesToText(
+      PostFormForBody(baseUrl + QLatin1String(endpoints::kTraderManage), PlateListFields(token), timeouts)));
 }
 
 QString DeleteTraderPlate(const QString& baseUrl, const QString& token, qint32 id, endpoints::Timeouts timeouts) {
@@ -115,9 +112,6 @@ QString DeleteTraderPlate(const QString& baseUrl, const QString& token, qint32 i
 }
 
 QString SubmitTraderPlate(const QString& baseUrl, const PlateSubmission& submission, endpoints::Timeouts timeouts) {
-  HttpClient client(timeouts);
-  const HttpResponse response =
-      client.postForm(baseUrl + SubmissionScript(submission.editId), SubmissionFields(submission));
-  RequireHttpOk(response);
-  return BytesToText(response.body);
+  return BytesToText(
+      PostFormForBody(baseUrl + SubmissionScript(submission.editId), SubmissionFields(submission), timeouts));
 }

@@ -1,9 +1,7 @@
 #include "ui/plate_list.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QScrollBar>
 #include <algorithm>
 

@@ -12,10 +12,6 @@ FormFields ValuationRequestFields(const ValuationRequest& request) {
 }
 
 QByteArray PerformValuation(const QString& baseUrl, const ValuationRequest& request, endpoints::Timeouts timeouts) {
-  HttpClient client(timeouts);
-  const HttpResponse response =
-      client.postForm(baseUrl + QLatin1String(endpoints::kValuation), ValuationRequestFields(request));
   // An error page is a failed valuation, not a reply to read.
-  RequireHttpOk(response);
-  return response.body;
+  return PostFormForBody(baseUrl + QLatin1String(endpoints::kValuation), ValuationRequestFields(request), timeouts);
 }
