@@ -154,17 +154,10 @@ void UpperCaseAsTyped(QLineEdit* field) {
 void FitCaptionToCard(RoundedCard* card, double fontSize) {
   QLabel* caption = CardCaption(card);
   if (!caption) return;
-  const int room = card->width() - 12;
-  QFont font = caption->font();
-  double size = fontSize;
-  for (; size > 10; size -= 0.5) {
-    font.setPixelSize(Px(size));
-    if (QFontMetrics(font).horizontalAdvance(caption->text()) <= room) break;
-  }
+  const double size = FittingFontSize(caption->font(), caption->text(), card->width() - 12, fontSize, 10, 0.5);
   if (size != FontSizeOf(caption)) SetFontSize(caption, size);
 }
 
 void PlaceSpan(QWidget* widget, const HSpan& span) {
   widget->setGeometry(Px(span.x), widget->y(), Px(span.width), widget->height());
 }
-

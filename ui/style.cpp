@@ -1,13 +1,16 @@
 #include "ui/style.h"
 
-#include "ui/layout_units.h"
-
 #include <QAbstractScrollArea>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QLabel>
+#include <QStringList>
 #include <QVariant>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
+
+#include "ui/layout_units.h"
 
 void SetFontSize(QWidget* widget, double size) {
   if (!widget) return;
@@ -43,6 +46,19 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, dou
   SetFontSize(label, fontSize);
   SetTextColour(label, argb);
   return label;
+}
+
+double FittingFontSize(QFont font, const QString& text, double width, double largest, double smallest, double step) {
+  const QStringList lines = QString(text).remove(QLatin1Char('\r')).split(QLatin1Char('\n'));
+  for (double size = largest; size > smallest; size -= step) {
+    font.setPixelSize(Px(size));
+    const QFontMetrics metrics(font);
+    if (std::all_of(lines.begin(), lines.end(),
+                    [&](const QString& line) { return metrics.horizontalAdvance(line) <= width; })) {
+      return size;
+    }
+  }
+  return smallest;
 }
 
 void Place(QWidget* widget, const QRectF& r) {

@@ -22,6 +22,11 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, dou
                   bool bold = false);
 
 class QAbstractScrollArea;
+class QFont;
+
+// The largest pixel size, from `largest` down in steps of `step`, at which every
+// line of `text` fits `width` in `font`; `smallest` when none larger does.
+double FittingFontSize(QFont font, const QString& text, double width, double largest, double smallest, double step = 1);
 class QRectF;
 
 // Puts a widget at a rectangle of a layout rule, on the pixel grid.

@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include "ui/colours.h"
+#include "ui/style.h"
 
 TabBar::TabBar(QWidget* parent) : QTabBar(parent) {
   setExpanding(true);
@@ -44,12 +45,7 @@ void TabBar::paintEvent(QPaintEvent*) {
     f.setBold(active);
     // The caption shrinks a little rather than being cut on a narrow window.
     const QRect box = r.adjusted(3, 0, -3, -3);
-    int size = 14;
-    for (; size > 10; --size) {
-      f.setPixelSize(size);
-      if (QFontMetrics(f).horizontalAdvance(tabText(i)) <= box.width()) break;
-    }
-    f.setPixelSize(size);
+    f.setPixelSize(static_cast<int>(FittingFontSize(f, tabText(i), box.width(), 14, 10)));
     p.setFont(f);
     p.drawText(box, Qt::AlignCenter, tabText(i));
     if (active) p.fillRect(QRect(r.left() + 10, r.bottom() - 2, r.width() - 20, 3), Argb(colours::kAccentGold));

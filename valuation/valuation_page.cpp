@@ -12,9 +12,9 @@
 
 #include "ui/colours.h"
 #include "ui/field_edit.h"
+#include "ui/layout_units.h"
 #include "ui/page_host.h"
 #include "ui/rounded_card.h"
-#include "ui/layout_units.h"
 #include "ui/style.h"
 #include "valuation/valuation_layout.h"
 
@@ -85,24 +85,10 @@ QPlainTextEdit* makeMemo(QWidget* card, const QString& name, const QRect& geomet
   return memo;
 }
 
-// True when every line of `text` fits `width` in `font`.
-bool fitsOnLines(const QString& text, const QFont& font, int width) {
-  const QFontMetrics metrics(font);
-  for (const QString& line : text.split(QLatin1Char('\n'))) {
-    if (metrics.horizontalAdvance(QString(line).remove(QLatin1Char('\r'))) > width) return false;
-  }
-  return true;
-}
-
 // The largest whole size from `largest` down to `smallest` at which the label's
 // text fits its width; `smallest` when none does.
 int fittingFontSize(const QLabel* label, int largest, int smallest) {
-  QFont font = label->font();
-  for (int size = largest; size > smallest; --size) {
-    font.setPixelSize(size);
-    if (fitsOnLines(label->text(), font, label->width())) return size;
-  }
-  return smallest;
+  return static_cast<int>(FittingFontSize(label->font(), label->text(), label->width(), largest, smallest));
 }
 
 QLabel* makeEstimate(QWidget* card, const QString& name, const QString& text, int x) {
@@ -247,8 +233,9 @@ void ValuationPage::ApplyLayout() {
 void ValuationPage::FitValuationTexts() {
   const int headline = fittingFontSize(valuationResultLabel, kHeadlineFontSize, kSmallHeadlineFontSize);
   SetFontSize(valuationResultLabel, headline);
-  QFont font = valuationResultLabel->font();
-  valuationResultLabel->setWordWrap(!fitsOnLines(valuationResultLabel->text(), font, valuationResultLabel->width()));
+  const bool fits = FittingFontSize(valuationResultLabel->font(), valuationResultLabel->text(),
+                                    valuationResultLabel->width(), headline, headline - 1) == headline;
+  valuationResultLabel->setWordWrap(!fits);
   for (QLabel* estimate : {valuationLowLbl, valuationMidLbl, valuationHighLbl}) {
     SetFontSize(estimate, fittingFontSize(estimate, kEstimateFontSize, kSmallEstimateFontSize));
   }
