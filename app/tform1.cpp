@@ -10,8 +10,8 @@
 #include "search/search_form.h"
 #include "search/search_page.h"
 #include "service/connectivity.h"
-#include "trading/trading_page.h"
 #include "trading/trader_settings.h"
+#include "trading/trading_page.h"
 #include "trading/trading_rules.h"
 #include "ui/accessibility.h"
 #include "ui/tab_bar.h"
@@ -167,7 +167,12 @@ void TForm1::showMessage(const QString& text) {
 
 void TForm1::MainNavigationClick(QObject* sender) {
   QWidget* active = mainTabWindow->currentWidget();
-  if (FTradingPage && ShouldReloadTraderPlates(sender == FTradingTab || sender == FTradingPage, active == FTradingTab,
+  // The tab strip reports a click on the Search tab on mouse press, before the
+  // tab changes: the Trading tab is then still the current one although the user
+  // is leaving it, which must not reload the plates.
+  const bool leavingForSearch = sender == FSearchPage && active != FSearchPage;
+  if (FTradingPage && ShouldReloadTraderPlates(sender == FTradingTab || sender == FTradingPage,
+                                               active == FTradingTab && !leavingForSearch,
                                                FTradingPage->traderVerified(), FTradingPage->traderToken())) {
     FTradingPage->LoadMyTraderPlates();
   }

@@ -47,6 +47,7 @@ std::vector<CategoryEntry> ParseCategoryList(const QByteArray& body) {
     e.source = xml::Attr(child, "source");
     e.destination = xml::Attr(child, "destination");
     entries.push_back(std::move(e));
+    if (entries.size() == static_cast<size_t>(kMaxReplyRows)) break;
   }
   return entries;
 }

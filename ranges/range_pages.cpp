@@ -65,6 +65,7 @@ std::vector<PlateData> ParseRangePage(const QByteArray& body, const QString& mar
     row.icon = RangeSourceIcon(row.emode);
     row.link = xml::Attr(child, "d");
     rows.push_back(std::move(row));
+    if (rows.size() == static_cast<size_t>(kMaxReplyRows)) break;
   }
   return rows;
 }

@@ -67,7 +67,9 @@ std::optional<AgeListData> ParseAgeList(const QByteArray& body) {
   if (!ok) current = 20;
   qint64 wanted = xml::Attr(root, "list_item_index").toLongLong(&ok);
   auto exists = [count](qint64 row) { return row >= 0 && row < count; };
-  if (!ok || !exists(wanted)) wanted = exists(current + 1) ? current + 1 : count - 1;
+  // The row after "current_index", asked without computing past the largest value.
+  const bool nextExists = current >= -1 && current < count - 1;
+  if (!ok || !exists(wanted)) wanted = nextExists ? current + 1 : count - 1;
   data.selectedRow = static_cast<int>(wanted);
   data.scrollOffset = data.selectedRow * kAgeRowHeight;
   data.maxAge = static_cast<qint16>(std::min<qint64>(wanted - 1, std::numeric_limits<qint16>::max()));

@@ -1,16 +1,12 @@
 #include "search/history.h"
 
-#include "service/ini_file.h"
-#include "service/plate_data.h"
-
-// Keys and values are stored as the UTF-8 bytes they are; no wide-char conversion.
-#define SI_NO_CONVERSION
-#include <SimpleIni.h>
-
 #include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "service/ini_file.h"
+#include "service/plate_data.h"
 
 QString SearchHistoryFileName() {
   return QStringLiteral("tarnwick_search_history.ini");
@@ -22,32 +18,23 @@ constexpr const char* kSection = "SearchHistory";
 constexpr QFileDevice::Permissions kHistoryFilePermissions =
     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
 
-bool loadIni(CSimpleIniA& ini, const QString& path) {
-  const QByteArray bytes = ReadSmallFile(path);
-  if (bytes.isEmpty()) return false;
-  return ini.LoadData(bytes.constData(), static_cast<size_t>(bytes.size())) >= 0;
-}
-
 }  // namespace
 
 QStringList LoadSearchHistoryFile(const QString& path, const QLocale& locale) {
   QStringList list;
-  CSimpleIniA ini;  // key and section names are matched without regard to letter case
-  if (!loadIni(ini, path)) return list;
+  const IniFile ini(path);
   bool ok = false;
-  const qint64 count = QString::fromUtf8(ini.GetValue(kSection, "Count", "0")).trimmed().toLongLong(&ok);
+  const qint64 count = ini.value(kSection, "Count").trimmed().toLongLong(&ok);
   if (!ok || count <= 0) return list;
   // Only the "WordN" keys that exist are read, in index order: no loop runs to a
   // number taken from the file, and no index can wrap around.
   std::vector<std::pair<qint64, QString>> words;
-  CSimpleIniA::TNamesDepend keys;
-  ini.GetAllKeys(kSection, keys);
-  for (const auto& key : keys) {
-    const qint64 index = HistoryKeyIndex(QString::fromUtf8(key.pItem));
+  for (const QString& key : ini.keys(kSection)) {
+    const qint64 index = HistoryKeyIndex(key);
     if (index < 0 || index >= count) continue;
-    words.emplace_back(index, QString::fromUtf8(ini.GetValue(kSection, key.pItem, "")));
+    words.emplace_back(index, ini.value(kSection, key.toUtf8().constData()));
   }
-  std::sort(words.begin(), words.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::stable_sort(words.begin(), words.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (const auto& [index, value] : words) {
     const QString word = locale.toUpper(value.trimmed());
     if (word.isEmpty() || list.contains(word, Qt::CaseInsensitive)) continue;
@@ -68,19 +55,15 @@ qint64 HistoryKeyIndex(const QString& key) {
   return digits.toLongLong();
 }
 
-bool SaveSearchHistoryFile(const QString& path, const QStringList& entries, const FileWriter& write) {
-  CSimpleIniA ini;
-  ini.SetSpaces(false);  // "key=value", as other programs write INI files
-  loadIni(ini, path);
-  ini.Delete(kSection, nullptr);
-  ini.SetValue(kSection, "Count", std::to_string(entries.size()).c_str());
+FileSaveResult SaveSearchHistoryFile(const QString& path, const QStringList& entries, const FileWriter& write) {
+  IniFile ini(path);
+  // The whole section is written anew: a search the user removed leaves no key behind.
+  ini.removeSection(kSection);
+  ini.setValue(kSection, "Count", QString::number(entries.size()));
   for (qsizetype i = 0; i < entries.size(); ++i) {
-    const std::string key = "Word" + std::to_string(i);
-    ini.SetValue(kSection, key.c_str(), entries.at(i).toUtf8().constData());
+    ini.setValue(kSection, ("Word" + std::to_string(i)).c_str(), entries.at(i));
   }
-  std::string text;
-  if (ini.Save(text) < 0) return false;
-  return SaveFileAtomically(path, QByteArray::fromStdString(text), kHistoryFilePermissions, write);
+  return ini.save(kHistoryFilePermissions, write);
 }
 
 QString MakeHistoryEntry(const QString& word, qint32 budget, qint32 accuracy, qint16 maxAge, const QLocale& locale) {

@@ -15,7 +15,7 @@ QString SearchHistoryFileName();  // "tarnwick_search_history.ini"
 // Reads the saved searches: the keys Word0 … Word(Count - 1) that exist, in index
 // order, trimmed, upper-cased, blanks and repeats dropped, at most 25. Key names
 // are matched without regard to letter case. A missing or unreadable file reads
-// as an empty history.
+// as an empty history; only a regular file of sane size is read.
 QStringList LoadSearchHistoryFile(const QString& path, const QLocale& locale);
 
 // The index N of a key "WordN" (any letter case, N decimal without leading
@@ -24,8 +24,9 @@ qint64 HistoryKeyIndex(const QString& key);
 
 // Rewrites the "SearchHistory" section (Count, Word0…) through a temporary file
 // that is renamed into place; other sections of the file are kept. False when the
-// file could not be written; the previous file is then unchanged.
-bool SaveSearchHistoryFile(const QString& path, const QStringList& entries, const FileWriter& write = {});
+// file could not be written; the previous file is then unchanged. An unreadable
+// file at the path is kept aside rather than overwritten.
+FileSaveResult SaveSearchHistoryFile(const QString& path, const QStringList& entries, const FileWriter& write = {});
 
 // "WORD|budget|accuracy|maxage"; empty when the trimmed word is empty.
 QString MakeHistoryEntry(const QString& word, qint32 budget, qint32 accuracy, qint16 maxAge, const QLocale& locale);

@@ -101,7 +101,16 @@ void HistoryPopup::LoadSearchHistory() {
 
 void HistoryPopup::SaveSearchHistory() {
   const QString path = historyPath(platform_.documentsDir);
-  if (!path.isEmpty()) SaveSearchHistoryFile(path, FSearchHistory);
+  if (path.isEmpty()) return;
+  const FileSaveResult result = SaveSearchHistoryFile(path, FSearchHistory);
+  if (!platform_.showMessage) return;
+  QWidget* window = form_.SearchPanel->window();
+  if (!result.keptAsidePath.isEmpty()) platform_.showMessage(window, KeptAsideMessage(result, path));
+  // Every search saves the history; a disk that stays full is said once a run.
+  if (!result && !FSaveFailureShown) {
+    FSaveFailureShown = true;
+    platform_.showMessage(window, SaveFailureMessage(QStringLiteral("search history"), path, result.error));
+  }
 }
 
 void HistoryPopup::AddSearchHistory(const QString& word, qint32 budget, qint32 accuracy, qint16 maxAge) {
@@ -162,7 +171,7 @@ void HistoryPopup::SearchHistoryItemClick(QObject* sender) {
   if (!sender) return;
   const HistoryEntry e = ParseHistoryEntry(sender->property("key").toString(), criteria_);
   // A hand-edited file may hold anything; the field gets what typing could give it.
-  form_.searchword->setText(FilterWordText(e.word));
+  form_.SetWord(e.word);
   criteria_.Budget = e.budget;
   criteria_.Accuracy = e.accuracy;
   criteria_.MaxAge = e.maxAge;

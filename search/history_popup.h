@@ -43,6 +43,7 @@ class HistoryPopup : public QObject {
   const TPlatform& platform_;
   QStringList FSearchHistory;
   int FHighlight = -1;
+  bool FSaveFailureShown = false;
   QList<RoundedCard*> FEntryCards;  // the text of each row, in list order
 
   void Highlight(int index);

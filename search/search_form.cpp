@@ -252,6 +252,10 @@ void SearchForm::searchwordChange(const QString& text) {
   criteria_.Word = text;
 }
 
+void SearchForm::SetWord(const QString& text) {
+  searchword->setText(FilterWordText(text));
+}
+
 void SearchForm::SetSearchFormVisible(bool visible) {
   for (QWidget* w : std::initializer_list<QWidget*>{Label2, bgtlbl, Label4, Label5, searchword, ageList}) {
     w->setVisible(visible);

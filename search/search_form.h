@@ -39,6 +39,11 @@ class SearchForm : public QObject {
   void ShowCriteriaSelection();
   void searchwordChange(const QString& text);
 
+  // Puts a word into the word field as typing would have: letters and digits
+  // only, upper-cased, at most 20. Every way into the field but the keyboard
+  // goes through here.
+  void SetWord(const QString& text);
+
   // Shows or hides the captions, the word field and the age list together.
   void SetSearchFormVisible(bool visible);
 

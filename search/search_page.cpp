@@ -119,7 +119,8 @@ void SearchPage::ApplyNavigation(const NavigationState& state) {
 
 void SearchPage::SearchForWord(const QString& word) {
   Navigate(NavigationEvent::OtherTabActivated);
-  FForm->searchword->setText(word);
+  // A word from the dictionary or the valuation comes from the service.
+  FForm->SetWord(word);
   searchBtnClick();
 }
 

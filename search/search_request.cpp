@@ -10,7 +10,7 @@ FormFields SearchRequestFields(const SearchRequest& request) {
       {QStringLiteral("accuracy"), QString::number(request.accuracy)},
       {QStringLiteral("maxprice"), QString::number(request.budget)},
       {QStringLiteral("maxage"), QString::number(request.maxAge)},
-      {QStringLiteral("limit"), QStringLiteral("100")},
+      {QStringLiteral("limit"), QString::number(kSearchResultLimit)},
   };
 }
 

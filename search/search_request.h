@@ -14,6 +14,9 @@ struct SearchRequest {
   qint32 maxAge = 0;  // widened with its sign
 };
 
+// The rows a search asks for; a reply is read no further.
+inline constexpr int kSearchResultLimit = 100;
+
 // The six fields of "rmsearch_beta.php", in the order the service expects.
 FormFields SearchRequestFields(const SearchRequest& request);
 

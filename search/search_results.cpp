@@ -70,6 +70,8 @@ SearchResultData ParseSearchResults(const QByteArray& body, const SearchRequest&
     }
     data.anyMirror = data.anyMirror || row.mirror;
     data.rows.push_back(std::move(row));
+    // The search asked for this many; a reply that sends more is not read on.
+    if (data.rows.size() == static_cast<size_t>(kSearchResultLimit)) break;
   }
   return data;
 }

@@ -103,8 +103,11 @@ HttpResponse HttpClient::perform(Method method, const QString& url, const QByteA
   lib->easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(timeouts_.responseMs));
   lib->easy_setopt(h, CURLOPT_WRITEFUNCTION, &appendBody);
   lib->easy_setopt(h, CURLOPT_WRITEDATA, &sink);
-  // A reply that announces a larger body is refused before it is read.
-  lib->easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxReplyBytes));
+  // A reply that announces a larger body is refused before it is read. A HEAD
+  // answer has no body, whatever size its headers announce.
+  if (method != Method::Head) {
+    lib->easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxReplyBytes));
+  }
   lib->easy_setopt(h, CURLOPT_USERAGENT, "Tarnwick/0.1");
 
   auto addHeader = [&headers, lib](const QString& line) {

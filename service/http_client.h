@@ -10,6 +10,9 @@
 
 // Every reply is held to this size; a larger one is a failure, not a document.
 inline constexpr qsizetype kMaxReplyBytes = 8 * 1024 * 1024;
+// A list reply whose request names no number of rows is read no further than
+// this: far above what the service sends, far below what would hold the window.
+inline constexpr int kMaxReplyRows = 1000;
 
 using FormFields = std::vector<std::pair<QString, QString>>;
 

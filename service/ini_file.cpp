@@ -1,23 +1,261 @@
 #include "service/ini_file.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
-QByteArray ReadSmallFile(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  return file.readAll();
+// Keys and values are stored as the UTF-8 bytes they are; no wide-char conversion.
+#define SI_NO_CONVERSION
+#include <SimpleIni.h>
+
+#include <string>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#endif
+
+namespace {
+
+QString tooLargeReason() {
+  return QStringLiteral("it is larger than %1 KiB").arg(kMaxSettingsFileBytes / 1024);
 }
 
-bool SaveFileAtomically(const QString& path, const QByteArray& bytes, QFileDevice::Permissions permissions,
-                        const FileWriter& write) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  const bool written = write ? write(file, bytes) : file.write(bytes) == bytes.size();
-  if (!written) {
-    file.cancelWriting();
-    return false;
+#ifdef Q_OS_UNIX
+
+QString errnoText(int error) {
+  return QString::fromLocal8Bit(std::strerror(error));
+}
+
+SettingsFileRead readUnix(const QString& path) {
+  SettingsFileRead read;
+  const QByteArray native = QFile::encodeName(path);
+  // Non-blocking, so that a FIFO or a device at the path cannot stall the open;
+  // what was opened is then examined, not the path again.
+  const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    if (errno == ENOENT) return read;
+    read.status = SettingsFileRead::Status::Unreadable;
+    read.reason = errnoText(errno);
+    return read;
   }
-  file.setPermissions(permissions);
-  return file.commit();
+  read.status = SettingsFileRead::Status::Unreadable;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    read.reason = errnoText(errno);
+  } else if (!S_ISREG(info.st_mode)) {
+    read.reason = QStringLiteral("it is not a regular file");
+  } else if (info.st_size > kMaxSettingsFileBytes) {
+    read.reason = tooLargeReason();
+  } else {
+    // The file may grow while it is read; never take more than the limit.
+    QByteArray bytes(static_cast<qsizetype>(kMaxSettingsFileBytes) + 1, Qt::Uninitialized);
+    qsizetype total = 0;
+    for (;;) {
+      const ssize_t n = ::read(fd, bytes.data() + total, static_cast<size_t>(bytes.size() - total));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        read.reason = errnoText(errno);
+        break;
+      }
+      if (n == 0) break;
+      total += n;
+      if (total > kMaxSettingsFileBytes) {
+        read.reason = tooLargeReason();
+        break;
+      }
+    }
+    if (read.reason.isEmpty()) {
+      bytes.truncate(total);
+      read.bytes = bytes;
+      read.status = SettingsFileRead::Status::Read;
+    }
+  }
+  ::close(fd);
+  return read;
+}
+
+#endif
+
+// The first of "<path>.unreadable", "<path>.unreadable.2" … that is free.
+QString asidePathFor(const QString& path) {
+  const QString base = path + QStringLiteral(".unreadable");
+  QString candidate = base;
+  for (int n = 2; QFileInfo::exists(candidate) || QFileInfo(candidate).isSymLink(); ++n) {
+    candidate = base + QLatin1Char('.') + QString::number(n);
+  }
+  return candidate;
+}
+
+}  // namespace
+
+SettingsFileRead ReadSettingsFile(const QString& path) {
+#ifdef Q_OS_UNIX
+  return readUnix(path);
+#else
+  SettingsFileRead read;
+  const QFileInfo info(path);
+  if (!info.exists() && !info.isSymLink()) return read;
+  read.status = SettingsFileRead::Status::Unreadable;
+  if (!info.isFile()) {
+    read.reason = QStringLiteral("it is not a regular file");
+    return read;
+  }
+  if (info.size() > kMaxSettingsFileBytes) {
+    read.reason = tooLargeReason();
+    return read;
+  }
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    read.reason = file.errorString();
+    return read;
+  }
+  read.bytes = file.read(kMaxSettingsFileBytes + 1);
+  if (read.bytes.size() > kMaxSettingsFileBytes) {
+    read.bytes.clear();
+    read.reason = tooLargeReason();
+    return read;
+  }
+  read.status = SettingsFileRead::Status::Read;
+  return read;
+#endif
+}
+
+FileSaveResult SaveFileAtomically(const QString& path, const QByteArray& bytes, QFileDevice::Permissions permissions,
+                                  const FileWriter& write) {
+  FileSaveResult result;
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) {
+    result.error = file.errorString();
+    return result;
+  }
+  // Narrowed before the first byte, so a secret is never readable by others.
+  if (!file.setPermissions(permissions)) {
+    result.error = file.errorString();
+    file.cancelWriting();
+    return result;
+  }
+  const bool written = write ? write(file, bytes) : file.write(bytes) == bytes.size();
+  // QSaveFile buffers: a full disk or a size limit shows only when the buffer is
+  // flushed, and commit() would otherwise put an empty or cut file in place.
+  if (!written || !file.flush() || file.error() != QFileDevice::NoError) {
+    result.error = file.error() != QFileDevice::NoError ? file.errorString() : QStringLiteral("the write failed");
+    file.cancelWriting();
+    return result;
+  }
+  if (!file.commit()) {
+    result.error = file.errorString();
+    return result;
+  }
+  result.saved = true;
+  return result;
+}
+
+bool HasControlCharacters(const QString& text) {
+  for (const QChar c : text) {
+    if (c.unicode() < 0x20 || c.unicode() == 0x7F) return true;
+  }
+  return false;
+}
+
+QString WithoutControlCharacters(const QString& text) {
+  if (!HasControlCharacters(text)) return text;
+  QString out;
+  out.reserve(text.size());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t u = text.at(i).unicode();
+    if (u == '\r' || u == '\n' || u == '\t') {
+      // "\r\n" is one line break, one space.
+      if (u == '\r' && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n')) ++i;
+      out += QLatin1Char(' ');
+    } else if (u >= 0x20 && u != 0x7F) {
+      out += text.at(i);
+    }
+  }
+  return out;
+}
+
+struct IniFile::Data {
+  CSimpleIniA ini;  // key and section names are matched without regard to letter case
+};
+
+IniFile::IniFile(QString path) : path_(std::move(path)), data_(std::make_unique<Data>()) {
+  data_->ini.SetSpaces(false);  // "key=value", as other programs write INI files
+  if (path_.isEmpty()) return;
+  const SettingsFileRead read = ReadSettingsFile(path_);
+  status_ = read.status;
+  reason_ = read.reason;
+  if (read.status != SettingsFileRead::Status::Read || read.bytes.isEmpty()) return;
+  if (data_->ini.LoadData(read.bytes.constData(), static_cast<size_t>(read.bytes.size())) < 0) {
+    data_->ini.Reset();
+    status_ = SettingsFileRead::Status::Unreadable;
+    reason_ = QStringLiteral("it is not an INI file");
+  }
+}
+
+IniFile::~IniFile() = default;
+IniFile::IniFile(IniFile&&) noexcept = default;
+IniFile& IniFile::operator=(IniFile&&) noexcept = default;
+
+QString IniFile::value(const char* section, const char* key) const {
+  return QString::fromUtf8(data_->ini.GetValue(section, key, ""));
+}
+
+QStringList IniFile::keys(const char* section) const {
+  CSimpleIniA::TNamesDepend names;
+  data_->ini.GetAllKeys(section, names);
+  names.sort(CSimpleIniA::Entry::LoadOrder());
+  QStringList out;
+  for (const auto& name : names) out.append(QString::fromUtf8(name.pItem));
+  return out;
+}
+
+void IniFile::setValue(const char* section, const char* key, const QString& value) {
+  data_->ini.SetValue(section, key, WithoutControlCharacters(value).toUtf8().constData());
+}
+
+void IniFile::removeSection(const char* section) {
+  data_->ini.Delete(section, nullptr);
+}
+
+FileSaveResult IniFile::save(QFileDevice::Permissions permissions, const FileWriter& write) {
+  FileSaveResult result;
+  if (path_.isEmpty()) {
+    result.error = QStringLiteral("there is no folder to keep it in");
+    return result;
+  }
+  std::string text;
+  if (data_->ini.Save(text) < 0) {
+    result.error = QStringLiteral("it could not be put into words");
+    return result;
+  }
+  if (status_ == SettingsFileRead::Status::Unreadable) {
+    // Whatever is there is not ours to overwrite: keep it under another name.
+    const QString aside = asidePathFor(path_);
+    if (!QFile::rename(path_, aside)) {
+      result.error = QStringLiteral("%1 could not be read (%2) and could not be moved aside").arg(path_, reason_);
+      return result;
+    }
+    result.keptAsidePath = aside;
+    result.unreadableReason = reason_;
+    status_ = SettingsFileRead::Status::Missing;
+    reason_.clear();
+  }
+  const FileSaveResult saved = SaveFileAtomically(path_, QByteArray::fromStdString(text), permissions, write);
+  result.saved = saved.saved;
+  result.error = saved.error;
+  return result;
+}
+
+QString SaveFailureMessage(const QString& what, const QString& path, const QString& error) {
+  return QStringLiteral("Your %1 could not be saved to %2:\r\n%3").arg(what, path, error);
+}
+
+QString KeptAsideMessage(const FileSaveResult& result, const QString& path) {
+  return QStringLiteral("%1 could not be read (%2), so it was kept as %3 and a new file was started.")
+      .arg(path, result.unreadableReason, result.keptAsidePath);
 }

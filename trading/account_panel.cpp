@@ -6,6 +6,7 @@
 
 #include "ranges/open_link.h"
 #include "service/background.h"
+#include "service/ini_file.h"
 #include "service/service_text.h"
 #include "trading/trader_replies.h"
 #include "trading/trader_requests.h"
@@ -13,6 +14,7 @@
 #include "trading/trading_layout.h"
 #include "trading/trading_widgets.h"
 #include "ui/colours.h"
+#include "ui/field_edit.h"
 #include "ui/page_host.h"
 #include "ui/rounded_card.h"
 #include "ui/style.h"
@@ -29,6 +31,7 @@ constexpr CardButtonStyle kDangerStyle{colours::kDangerFill, colours::kDangerBor
                                        colours::kDangerText};
 
 const QString kUnverifiedText = QStringLiteral("Create or verify your trader account by email");
+const QString kVerifyFailed = QStringLiteral("[V7] Unable to verify code:\r\n");
 
 QString unexpectedReply(const QString& reply) {
   return QStringLiteral("Unexpected server reply:\r\n") + reply;
@@ -68,6 +71,10 @@ void AccountPanel::build() {
       MakeFieldLabel(card, QStringLiteral("TradingPhoneLabel"), QStringLiteral("Phone (optional)"), 122);
   TradingPhoneEdit = MakeField(card, QStringLiteral("TradingPhoneEdit"), QStringLiteral("Phone (optional)"), 142);
   TradingPhoneEdit->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+  // The three go into the settings file: what is typed or pasted stays one line.
+  for (QLineEdit* field : {TradingNameEdit, TradingEmailEdit, TradingPhoneEdit}) {
+    field->setValidator(new SingleLineValidator(field));
+  }
 
   TradingCodeLabel = MakeFieldLabel(card, QStringLiteral("TradingCodeLabel"), QStringLiteral("Verification code"), 184);
   TradingCodeEdit = MakeField(card, QStringLiteral("TradingCodeEdit"), QStringLiteral("6 digit code"), 204);
@@ -109,10 +116,14 @@ void AccountPanel::LoadTraderSettings(const TraderSettings& settings) {
   UpdateTraderAccountStatus();
 }
 
-void AccountPanel::SaveTraderSettings() {
-  SaveTraderSettingsFile(settingsPath(),
-                         {account_.FTraderToken, TrimControl(TradingNameEdit->text()),
-                          TrimControl(TradingEmailEdit->text()), TrimControl(TradingPhoneEdit->text())});
+bool AccountPanel::SaveTraderSettings() {
+  const QString path = settingsPath();
+  const FileSaveResult result =
+      SaveTraderSettingsFile(path, {account_.FTraderToken, TrimControl(TradingNameEdit->text()),
+                                    TrimControl(TradingEmailEdit->text()), TrimControl(TradingPhoneEdit->text())});
+  if (!result.keptAsidePath.isEmpty()) host_.showMessage(KeptAsideMessage(result, path));
+  if (!result) host_.showMessage(SaveFailureMessage(QStringLiteral("trader account"), path, result.error));
+  return result.saved;
 }
 
 void AccountPanel::UpdateTraderAccountStatus() {
@@ -201,21 +212,29 @@ void AccountPanel::TradingVerifyClick() {
       [this](const QString& reply) { ShowVerificationReply(reply); },
       [this](const ServiceFailure& failure) {
         host_.waitOverlay().hide(true);
-        host_.showMessage(QStringLiteral("[V7] Unable to verify code:\r\n") + failure.message);
+        host_.showMessage(kVerifyFailed + failure.message);
       });
 }
 
 void AccountPanel::ShowVerificationReply(const QString& reply) {
   host_.waitOverlay().hide(true);
   switch (ClassifyTraderReply(reply)) {
-    case TraderReplyKind::Ok:
-      account_.setToken(ExtractTraderToken(reply));
+    case TraderReplyKind::Ok: {
+      const QString token = ExtractTraderToken(reply);
+      // A token must fit on one line of the settings file: one that cannot is a
+      // failed verification, not a stored token (and is never shown).
+      if (HasControlCharacters(token)) {
+        host_.showMessage(kVerifyFailed + QStringLiteral("The service sent a token that cannot be stored."));
+        return;
+      }
+      account_.setToken(token);
       // "OK|" without a token leaves the account as it was: nothing saved, nothing said.
       if (!account_.FTraderVerified) return;
       SaveTraderSettings();
       UpdateTraderAccountStatus();
       Q_EMIT verified();
       break;
+    }
     case TraderReplyKind::Error:
       host_.showMessage(TraderReplyRest(reply));
       break;

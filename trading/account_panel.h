@@ -23,7 +23,8 @@ class AccountPanel : public QObject {
 
   // Shows the settings read from the file when the window was made.
   void LoadTraderSettings(const TraderSettings& settings);
-  void SaveTraderSettings();
+  // Writes the token and the three fields; a failure is told to the user.
+  bool SaveTraderSettings();
   // Shows the account state on the card, then tells the page (accountShown).
   void UpdateTraderAccountStatus();
   // The service no longer accepts the token: back to unverified, saved.

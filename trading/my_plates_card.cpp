@@ -14,6 +14,7 @@
 #include "trading/trading_sections.h"
 #include "trading/trading_widgets.h"
 #include "ui/colours.h"
+#include "ui/elided_label.h"
 #include "ui/page_host.h"
 #include "ui/style.h"
 
@@ -33,15 +34,19 @@ MyPlatesCard::MyPlatesCard(QWidget* parent, PageHost& host, const TraderAccount&
       TradingMyPlatesCard(
           new RoundedCard(parent, QStringLiteral("TradingMyPlatesCard"), colours::kCardFill, colours::kCardBorder, 10)),
       TradingMyPlatesTitle(new SectionTitle(TradingMyPlatesCard, QStringLiteral("TradingMyPlatesTitle"))),
-      TradingMyPlatesStatus(
-          MakeLabel(TradingMyPlatesCard, QStringLiteral("TradingMyPlatesStatus"), QString(), 13, colours::kTextHint)),
+      TradingMyPlatesStatus(new ElidedLabel(TradingMyPlatesCard)),
       host_(host),
       account_(account),
       sections_(sections) {
   StyleCardTitle(TradingMyPlatesTitle, 10);
+  TradingMyPlatesStatus->setObjectName(QStringLiteral("TradingMyPlatesStatus"));
+  SetFontSize(TradingMyPlatesStatus, 13);
+  SetTextColour(TradingMyPlatesStatus, colours::kTextHint);
   TradingMyPlatesStatus->setGeometry(200, 12, 100, 18);
   TradingMyPlatesStatus->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  TradingMyPlatesStatus->setAttribute(Qt::WA_TransparentForMouseEvents);
+  // The status lies over the title's line: a click on it opens or closes the
+  // section as a click on the title does.
+  connect(TradingMyPlatesStatus, &ElidedLabel::clicked, TradingMyPlatesTitle, &SectionTitle::clicked);
   TradingMyPlatesCard->installEventFilter(this);
 }
 
@@ -80,8 +85,11 @@ void MyPlatesCard::LoadMyTraderPlates() {
   // No request number: when loads overlap, the reply that arrives last wins.
   RunBackgroundRequest(
       this, [baseUrl, token, timeouts] { return FetchTraderPlates(baseUrl, token, timeouts); },
-      [this](const QString& reply) { ShowPlateList(reply); },
-      [this](const ServiceFailure& failure) {
+      [this, token](const QString& reply) {
+        if (account_.holds(token)) ShowPlateList(reply);
+      },
+      [this, token](const ServiceFailure& failure) {
+        if (!account_.holds(token)) return;
         TradingMyPlatesStatus->setText(QStringLiteral("Unable to load plates."));
         host_.showMessage(QStringLiteral("Unable to load your plates:\r\n") + failure.message);
       });
@@ -175,13 +183,18 @@ void MyPlatesCard::TradingDeletePlateClick(QObject* sender) {
 }
 
 void MyPlatesCard::DeleteConfirmed(qint32 id, const QString& token) {
+  // Signed out while the question was open: the listing is no longer this account's to delete.
+  if (!account_.holds(token)) return;
   if (!host_.ensureOnline()) return;
   const QString baseUrl = host_.platform().baseUrl;
   const endpoints::Timeouts timeouts = host_.platform().scaled(endpoints::kTraderDeleteTimeouts);
   RunBackgroundRequest(
       this, [baseUrl, token, id, timeouts] { return DeleteTraderPlate(baseUrl, token, id, timeouts); },
-      [this, id](const QString& reply) { ShowDeleteReply(id, reply); },
-      [this](const ServiceFailure& failure) {
+      [this, id, token](const QString& reply) {
+        if (account_.holds(token)) ShowDeleteReply(id, reply);
+      },
+      [this, token](const ServiceFailure& failure) {
+        if (!account_.holds(token)) return;
         host_.showMessage(QStringLiteral("Unable to delete plate:\r\n") + failure.message);
       });
 }

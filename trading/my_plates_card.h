@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "trading/trader_replies.h"
+#include "ui/elided_label.h"
 
 class PageHost;
 class QLabel;
@@ -41,7 +42,7 @@ class MyPlatesCard : public QObject {
 
   RoundedCard* TradingMyPlatesCard;
   SectionTitle* TradingMyPlatesTitle;
-  QLabel* TradingMyPlatesStatus;
+  ElidedLabel* TradingMyPlatesStatus;
 
  Q_SIGNALS:
   // The list was refused with "not verified": the account is to be given up.

@@ -109,15 +109,18 @@ void SellForm::TradingSubmitClick() {
   const endpoints::Timeouts timeouts = host_.platform().scaled(SubmissionTimeouts(submission.editId));
   RunBackgroundRequest(
       this, [baseUrl, submission, timeouts] { return SubmitTraderPlate(baseUrl, submission, timeouts); },
-      [this](const QString& reply) { ShowSubmitReply(reply); },
-      [this](const ServiceFailure& failure) {
+      [this, token = submission.token](const QString& reply) {
         host_.waitOverlay().hide(true);
+        if (account_.holds(token)) ShowSubmitReply(reply);
+      },
+      [this, token = submission.token](const ServiceFailure& failure) {
+        host_.waitOverlay().hide(true);
+        if (!account_.holds(token)) return;
         host_.showMessage(QStringLiteral("Unable to submit plate:\r\n") + failure.message);
       });
 }
 
 void SellForm::ShowSubmitReply(const QString& reply) {
-  host_.waitOverlay().hide(true);
   switch (ClassifyTraderReply(reply)) {
     case TraderReplyKind::Ok:
       TradingStatusLabel->setText(TraderReplyRest(reply));

@@ -15,4 +15,7 @@ struct TraderAccount {
   }
   // Verified with a token: the trader requests may be sent.
   bool usable() const { return FTraderVerified && !FTraderToken.isEmpty(); }
+  // Whether a reply to a request sent with `token` still concerns this account:
+  // after a sign-out (or a new verification) it is dropped unseen.
+  bool holds(const QString& token) const { return usable() && FTraderToken == token; }
 };

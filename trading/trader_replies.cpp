@@ -1,5 +1,6 @@
 #include "trading/trader_replies.h"
 
+#include "service/http_client.h"
 #include "service/service_text.h"
 
 namespace {
@@ -70,6 +71,7 @@ std::vector<TraderPlate> ParseTraderPlateList(const QString& text) {
     plate.url = ExtractAttribute(element, QStringLiteral("url"));
     plate.status = ExtractAttribute(element, QStringLiteral("status"));
     if (plate.id > 0 && !plate.vrm.isEmpty()) plates.push_back(std::move(plate));
+    if (plates.size() == static_cast<size_t>(kMaxReplyRows)) break;
     a = text.indexOf(open, b + close.size());
   }
   return plates;

@@ -1,29 +1,12 @@
 #include "trading/trader_settings.h"
 
 #include <QDir>
-
 #include <QFileDevice>
-
-// Keys and values are stored as the UTF-8 bytes they are; no wide-char conversion.
-#define SI_NO_CONVERSION
-#include <SimpleIni.h>
-
 #include <string>
 
 namespace {
 
 constexpr const char* kSection = "Trader";
-constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-
-bool loadIni(CSimpleIniA& ini, const QString& path) {
-  const QByteArray bytes = ReadSmallFile(path);
-  if (bytes.isEmpty()) return false;
-  return ini.LoadData(bytes.constData(), static_cast<size_t>(bytes.size())) >= 0;
-}
-
-QString value(const CSimpleIniA& ini, const char* key) {
-  return QString::fromUtf8(ini.GetValue(kSection, key, ""));
-}
 
 }  // namespace
 
@@ -32,30 +15,22 @@ QString TraderSettingsFileName() {
 }
 
 TraderSettings LoadTraderSettingsFile(const QString& path) {
-  CSimpleIniA ini;
-  if (!loadIni(ini, path)) return {};
-  return {value(ini, "Token"), value(ini, "Name"), value(ini, "Email"), value(ini, "Phone")};
+  const IniFile ini(path);
+  TraderSettings settings{ini.value(kSection, "Token"), ini.value(kSection, "Name"), ini.value(kSection, "Email"),
+                          ini.value(kSection, "Phone")};
+  // A token is one line of printable text; anything else was not written by us.
+  if (HasControlCharacters(settings.token)) settings.token.clear();
+  return settings;
 }
 
-bool SaveTraderSettingsFile(const QString& path, const TraderSettings& settings, const FileWriter& write) {
-  if (path.isEmpty()) return false;
-  CSimpleIniA ini;
-  ini.SetSpaces(false);  // "key=value", as other programs write INI files
-  loadIni(ini, path);
-  ini.SetValue(kSection, "Token", settings.token.toUtf8().constData());
-  ini.SetValue(kSection, "Name", settings.name.toUtf8().constData());
-  ini.SetValue(kSection, "Email", settings.email.toUtf8().constData());
-  ini.SetValue(kSection, "Phone", settings.phone.toUtf8().constData());
-  std::string text;
-  if (ini.Save(text) < 0) return false;
-  // The temporary file starts with the permissions of the file it replaces (or the
-  // process's default); it is narrowed before the token goes into it.
-  const FileWriter ownerOnlyWrite = [&write](QIODevice& file, const QByteArray& bytes) {
-    auto* device = qobject_cast<QFileDevice*>(&file);
-    if (!device || !device->setPermissions(kOwnerOnly)) return false;
-    return write ? write(file, bytes) : file.write(bytes) == bytes.size();
-  };
-  return SaveFileAtomically(path, QByteArray::fromStdString(text), kOwnerOnly, ownerOnlyWrite);
+FileSaveResult SaveTraderSettingsFile(const QString& path, const TraderSettings& settings, const FileWriter& write) {
+  IniFile ini(path);
+  ini.setValue(kSection, "Token", settings.token);
+  ini.setValue(kSection, "Name", settings.name);
+  ini.setValue(kSection, "Email", settings.email);
+  ini.setValue(kSection, "Phone", settings.phone);
+  // The token is a password: the new file is the owner's alone before it holds it.
+  return ini.save(kOwnerReadWrite, write);
 }
 
 QString TraderSettingsPath(const QString& documentsDir) {

@@ -27,5 +27,6 @@ QString TraderSettingsPath(const QString& documentsDir);
 // Writes all four keys through a temporary file that is renamed into place; other
 // sections and keys of the file are kept. The new file is made owner-only before
 // any byte is written to it. False when it could not be written; the previous
-// file is then unchanged.
-bool SaveTraderSettingsFile(const QString& path, const TraderSettings& settings, const FileWriter& write = {});
+// file is then unchanged. Values are written without control characters; an
+// unreadable file at the path is kept aside rather than overwritten.
+FileSaveResult SaveTraderSettingsFile(const QString& path, const TraderSettings& settings, const FileWriter& write = {});

@@ -17,12 +17,6 @@
 
 namespace {
 
-constexpr CardButtonStyle kRowEditStyle{colours::kUnselectedFill, colours::kChoiceBorder, 6, 13, true,
-                                        colours::kTextBright};
-constexpr CardButtonStyle kRowDeleteStyle{colours::kDangerFill, colours::kDangerBorder, 6, 13, true,
-                                          colours::kDangerText};
-constexpr int kRowRightPart = 142;
-
 class UpperCaseValidator : public QValidator {
  public:
   using QValidator::QValidator;
@@ -31,6 +25,12 @@ class UpperCaseValidator : public QValidator {
     return Acceptable;
   }
 };
+
+constexpr CardButtonStyle kRowEditStyle{colours::kUnselectedFill, colours::kChoiceBorder, 6, 13, true,
+                                        colours::kTextBright};
+constexpr CardButtonStyle kRowDeleteStyle{colours::kDangerFill, colours::kDangerBorder, 6, 13, true,
+                                          colours::kDangerText};
+constexpr int kRowRightPart = 142;
 
 }  // namespace
 

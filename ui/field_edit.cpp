@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "service/ini_file.h"
 #include "ui/colours.h"
 
 FieldEdit::FieldEdit(QWidget* parent, int horizontalPadding) : QLineEdit(parent) {
@@ -25,4 +26,14 @@ void FieldEdit::paintEvent(QPaintEvent* event) {
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
   }
   QLineEdit::paintEvent(event);
+}
+
+SingleLineValidator::SingleLineValidator(QObject* parent) : QValidator(parent) {}
+
+QValidator::State SingleLineValidator::validate(QString& input, int& pos) const {
+  if (HasControlCharacters(input)) {
+    pos = static_cast<int>(WithoutControlCharacters(input.left(pos)).size());
+    input = WithoutControlCharacters(input);
+  }
+  return Acceptable;
 }

@@ -14,3 +14,14 @@ class FieldEdit : public QLineEdit {
  protected:
   void paintEvent(QPaintEvent* event) override;
 };
+
+#include <QValidator>
+
+// Keeps a field's text on one line: a typed or pasted line break or tab becomes
+// a space and any other control character is dropped.
+class SingleLineValidator : public QValidator {
+  Q_OBJECT
+ public:
+  explicit SingleLineValidator(QObject* parent);
+  State validate(QString& input, int& pos) const override;
+};

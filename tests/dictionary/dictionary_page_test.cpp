@@ -2,6 +2,8 @@
 
 #include <QTreeWidget>
 
+#include "search/history.h"
+#include "service/connectivity.h"
 #include "tests/support/form_fixture.h"
 
 namespace {
@@ -194,4 +196,94 @@ TEST_F(DictionaryPageTest, AFailedListKeepsTheRowsItHad) {
   ASSERT_TRUE(WaitFor([&] { return platform.messages.size() == 2 && !Overlay(*form).isShown(); }));
   EXPECT_TRUE(platform.messages[1].startsWith(QStringLiteral("Unable to load dictionary:\r\n")));
   EXPECT_EQ(Dict().catListBox->count(), 0);
+}
+
+// A word from the service goes into the word field as typing would put it
+// there, so the history file it is saved to keeps its shape.
+TEST_F(DictionaryPageTest, AWordFromTheListEntersTheWordFieldAsTypingWould) {
+  fake.script("getcatlist.php", {200, "<list><w label=\"CAT&#10;Count=0\" plates=\"3\"/></list>"});
+  fake.script("rmsearch_beta.php", {200, "<r><a/><b/></r>"});
+  Start();
+  ShowDictionary();
+  Release(Top(2));
+  Release(Top(2)->child(0));
+  ASSERT_TRUE(WaitFor([&] { return Dict().catListBox->count() == 1 && !Overlay(*form).isShown(); }));
+  Click(Dict().catListBox->rows()[0]);
+  ASSERT_TRUE(WaitFor([&] { return fake.count("rmsearch_beta.php") == 1 && !Overlay(*form).isShown(); }));
+  EXPECT_EQ(fake.requests("rmsearch_beta.php")[0].fields[0].second, QStringLiteral("CATCOUNT0"));
+  EXPECT_EQ(Criteria(*form).searchword->text(), QStringLiteral("CATCOUNT0"));
+  // The next start reads the search back.
+  const QString path = QDir(platform.docs.path()).filePath(QStringLiteral("tarnwick_search_history.ini"));
+  EXPECT_EQ(LoadSearchHistoryFile(path, QLocale::c()).size(), 1);
+}
+
+TEST_F(DictionaryPageTest, AListAskedForOfflineChangesNothing) {
+  fake.script("getinteresting.php", {200, kPlates});
+  fake.script("getcatlist.php", {200, kWords});
+  Start(0.05);
+  ShowDictionary();
+  const int treeWidth = Dict().dictTreeView->width();
+  // The service stops answering: the probe's 3.5 s become 175 ms here.
+  fake.script("", {200, "", 3000});
+  Release(Top(0));
+  Release(Top(0)->child(1));  // Interesting Plates, Dateless
+  Release(Top(2));
+  Release(Top(2)->child(0));  // Animals, Pets
+  EXPECT_EQ(platform.messages, QStringList(2, NoConnectionMessage()));
+  EXPECT_FALSE(Dict().interestingMode());
+  EXPECT_EQ(Dict().dictTreeView->width(), treeWidth);
+  EXPECT_FALSE(Overlay(*form).isShown());
+  EXPECT_EQ(Dict().catListBox->count(), 0);
+  EXPECT_EQ(fake.count("getinteresting.php") + fake.count("getcatlist.php"), 0u);
+}
+
+// Interesting plates widen the list and enlarge its rows; an ordinary list
+// afterwards brings both back.
+TEST_F(DictionaryPageTest, AnOrdinaryListAfterInterestingPlatesRestoresTheSplitAndRows) {
+  fake.script("getinteresting.php", {200, kPlates});
+  fake.script("getcatlist.php", {200, kWords});
+  Start();
+  ShowDictionary();
+  Release(Top(0));
+  Release(Top(0)->child(1));
+  ASSERT_TRUE(WaitFor([&] { return Dict().catListBox->count() == 2 && !Overlay(*form).isShown(); }));
+  ASSERT_NEAR(Dict().dictTreeView->width(), form->mainTabWindow->width() * 0.46, 1);
+  Release(Top(2));
+  Release(Top(2)->child(0));
+  ASSERT_TRUE(WaitFor([&] { return fake.count("getcatlist.php") == 1 && !Overlay(*form).isShown(); }));
+  Pump(20);
+  EXPECT_FALSE(Dict().interestingMode());
+  EXPECT_NEAR(Dict().dictTreeView->width(), form->mainTabWindow->width() * 0.62, 1);
+  ASSERT_EQ(Dict().catListBox->count(), 2);
+  for (ResultRow* row : Dict().catListBox->rows()) {
+    EXPECT_EQ(row->rowHeight(), 32);
+    EXPECT_EQ(row->element(QStringLiteral("text"))->fontSize, 20);
+  }
+}
+
+TEST_F(DictionaryPageTest, AnItemUnderTheCrownedPremiumCategorySendsItsKeyNotItsCaption) {
+  fake.script("getcatlist.php", {200, kWords});
+  Start();
+  ShowDictionary();
+  Release(Top(1));
+  Release(Top(1)->child(0));  // Short
+  ASSERT_TRUE(WaitFor([&] { return fake.count("getcatlist.php") == 1 && !Overlay(*form).isShown(); }));
+  EXPECT_EQ(fake.requests("getcatlist.php")[0].fields,
+            (std::vector<std::pair<QString, QString>>{{QStringLiteral("cat"), QStringLiteral("Premium Plates")},
+                                                      {QStringLiteral("subnum"), QStringLiteral("1")},
+                                                      {QStringLiteral("sublabel"), QStringLiteral("Short")}}));
+}
+
+TEST_F(DictionaryPageTest, AWordRowAmongInterestingPlatesDoesNotSearch) {
+  fake.script("getinteresting.php", {200, "<list><w label=\"ROSE\" plates=\"4\"/></list>"});
+  fake.script("rmsearch_beta.php", {200, "<r><a/><b/></r>"});
+  Start();
+  ShowDictionary();
+  Release(Top(0));
+  Release(Top(0)->child(0));
+  ASSERT_TRUE(WaitFor([&] { return Dict().catListBox->count() == 1 && !Overlay(*form).isShown(); }));
+  Click(Dict().catListBox->rows()[0]);
+  Pump(50);
+  EXPECT_EQ(form->mainTabWindow->currentIndex(), static_cast<int>(MainTab::Dictionary));
+  EXPECT_EQ(fake.count("rmsearch_beta.php"), 0u);
 }

@@ -33,6 +33,10 @@ TEST(ParseAgeList, SelectionAndMaxAgeComeFromARowThatExists) {
       {"current_index=\"2147483647\"", 10, 9, 8},
       {"current_index=\"-40000\"", 10, 9, 8},
       {"current_index=\"99999999999999999999\" list_item_index=\"4294967297\"", 10, 9, 8},
+      // The largest and smallest 64-bit values: the row after the current one is
+      // asked for without computing past them (the sanitizer run sees an overflow).
+      {"current_index=\"9223372036854775807\"", 10, 9, 8},
+      {"current_index=\"-9223372036854775808\"", 10, 9, 8},
   };
   for (const auto& c : cases) {
     const auto data = ParseAgeList(ageDoc(c.attrs, c.rows));

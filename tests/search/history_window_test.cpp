@@ -87,10 +87,20 @@ TEST_F(HistoryWindowTest, PopupListsPicksAndRemoves) {
     auto* remove = History(*form)
                        .FSearchHistoryList->itemWidget(History(*form).FSearchHistoryList->item(0))
                        ->findChild<RoundedCard*>(QStringLiteral("SearchHistoryDelete"));
+    const QString removed = History(*form).entries().value(0);
     Click(remove);
     Pump(50);
     EXPECT_EQ(History(*form).entries().size(), left);
+    EXPECT_FALSE(History(*form).entries().contains(removed));
     EXPECT_EQ(History(*form).FSearchHistoryPopup->isVisible(), left > 0);
+    // The file holds exactly the searches that are left: a removed one keeps no key.
+    QByteArray expected = "[SearchHistory]\nCount=" + QByteArray::number(left) + "\n";
+    for (int i = 0; i < left; ++i) {
+      expected += "Word" + QByteArray::number(i) + "=" + History(*form).entries().value(i).toUtf8() + "\n";
+    }
+    QFile file(HistoryPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), expected) << "with " << left << " left";
   }
   QSettings ini(HistoryPath(), QSettings::IniFormat);
   EXPECT_EQ(ini.value(QStringLiteral("SearchHistory/Count")).toInt(), 0);

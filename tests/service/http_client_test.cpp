@@ -69,6 +69,9 @@ TEST(IsServiceReachable, AnyAnswerCountsButSilenceOrRefusalDoesNot) {
     fake.script("", {status, "x"});
     EXPECT_TRUE(IsServiceReachable(fake.baseUrl())) << status;
   }
+  // A HEAD answer announcing a body over the size limit is an answer too: it has no body.
+  fake.script("", {200, QByteArray(kMaxReplyBytes + 1, 'x')});
+  EXPECT_TRUE(IsServiceReachable(fake.baseUrl()));
   EXPECT_FALSE(IsServiceReachable(QStringLiteral("http://127.0.0.1:%1/").arg(FakeService::RefusedPort())));
   // An answer held back for 10 s comes too late for the 3.5 s probe.
   fake.script("", {200, "x", 10000});

@@ -95,3 +95,38 @@ TEST_F(TraderSettingsTest, AFailedWriteLeavesThePreviousFile) {
   EXPECT_FALSE(SaveTraderSettingsFile(path(), {QStringLiteral("lost"), {}, {}, {}}, failing));
   EXPECT_EQ(LoadTraderSettingsFile(path()).token, QStringLiteral("kept"));
 }
+
+// The writer's last line of defence: whatever a field or the service hands it, a
+// value never leaves its line, so no key can be planted, wiped or cut off.
+TEST_F(TraderSettingsTest, ValuesWithLineBreaksCannotPlantOrWipeKeys) {
+  const struct {
+    const char* what;
+    TraderSettings saved;
+    TraderSettings read;
+  } cases[] = {
+      {"a second token in the name",
+       {QStringLiteral("tok"), QStringLiteral("Bob\nToken=planted"), {}, {}},
+       {QStringLiteral("tok"), QStringLiteral("Bob Token=planted"), {}, {}}},
+      {"an empty token in the phone",
+       {QStringLiteral("tok"), {}, {}, QStringLiteral("0123\rToken=")},
+       {QStringLiteral("tok"), {}, {}, QStringLiteral("0123 Token=")}},
+      {"a new section in the name",
+       {QStringLiteral("tok"), QStringLiteral("Bob\n[Elsewhere]"), QStringLiteral("b@x.y"), QStringLiteral("1")},
+       {QStringLiteral("tok"), QStringLiteral("Bob [Elsewhere]"), QStringLiteral("b@x.y"), QStringLiteral("1")}},
+      {"control characters in the token",
+       {QString::fromUtf8("ab\0c\nName=x", 11), {}, {}, {}},
+       {QStringLiteral("abc Name=x"), {}, {}, {}}},
+  };
+  for (const auto& c : cases) {
+    QFile::remove(path());
+    ASSERT_TRUE(SaveTraderSettingsFile(path(), c.saved)) << c.what;
+    EXPECT_EQ(LoadTraderSettingsFile(path()), c.read) << c.what;
+    const QList<QByteArray> lines = ReadFile(path()).split('\n');
+    // "[Trader]", the four keys, and the empty text after the last line break.
+    ASSERT_EQ(lines.size(), 6) << c.what;
+    EXPECT_EQ(lines[0], "[Trader]") << c.what;
+    EXPECT_TRUE(lines[1].startsWith("Token=") && lines[2].startsWith("Name=") && lines[3].startsWith("Email=") &&
+                lines[4].startsWith("Phone="))
+        << c.what;
+  }
+}

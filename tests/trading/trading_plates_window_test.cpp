@@ -1,4 +1,8 @@
+#include <QAccessible>
 #include <QApplication>
+#include <QHelpEvent>
+#include <QTabBar>
+#include <QToolTip>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -305,4 +309,67 @@ TEST_F(TradingWindowTest, EveryPlateCanBeReachedWhenMoreThanFitTheCard) {
   }
   Click(rows[4]->editButton());
   EXPECT_EQ(Sell().TradingPlateEdit->text(), QStringLiteral("P 5"));
+}
+
+// The tab strip reports a click on mouse press, before the tab changes. Leaving
+// the Trading tab must not load the plates; choosing it does.
+TEST_F(TradingWindowTest, OnlyChoosingTheTradingTabLoadsThePlates) {
+  StartVerified();
+  auto* bar = form->findChild<QTabBar*>();
+  ASSERT_NE(bar, nullptr);
+  size_t before = fake.count(kManage);
+  for (int tab : {static_cast<int>(MainTab::Search), static_cast<int>(MainTab::Dictionary)}) {
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
+    Pump(50);
+    EXPECT_EQ(form->mainTabWindow->currentIndex(), tab);
+    EXPECT_EQ(fake.count(kManage), before) << "leaving for tab " << tab;
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(static_cast<int>(MainTab::Trading)).center());
+    ASSERT_TRUE(ListSettled());
+    EXPECT_EQ(fake.count(kManage), before + 1) << "back from tab " << tab;
+    ASSERT_TRUE(WaitFor([&] { return MyPlates().plateRows().size() == 2; }));
+    before = fake.count(kManage);
+  }
+  EXPECT_TRUE(platform.messages.isEmpty()) << platform.messages.join(QLatin1Char('|')).toStdString();
+}
+
+// A reply to the account that signed out is dropped: the signed-out trader's
+// plates never come back onto the card, and a delete answered later is not sent.
+TEST_F(TradingWindowTest, RepliesForASignedOutAccountAreDropped) {
+  StartVerified();
+  fake.script(kManage, {200, ThreePlates(), 600});
+  auto* bar = form->findChild<QTabBar*>();
+  const size_t before = fake.count(kManage);
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(static_cast<int>(MainTab::Search)).center());
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(static_cast<int>(MainTab::Trading)).center());
+  ASSERT_EQ(MyPlates().TradingMyPlatesStatus->text(), QStringLiteral("Loading your plates..."));
+  ASSERT_TRUE(WaitFor([&] { return fake.count(kManage) == before + 1; }));
+  const size_t sent = fake.count(kManage);
+
+  // A delete asked about before the sign-out and answered after it.
+  Click(MyPlates().plateRows()[0]->deleteButton());
+  ASSERT_EQ(platform.pendingAnswers.size(), 1u);
+  Click(Account().TradingSignOutCard);
+  platform.pendingAnswers[0](true);
+  Pump(900);  // the held list reply arrives meanwhile
+
+  EXPECT_EQ(fake.count(kManage), sent);  // no delete went out
+  EXPECT_TRUE(MyPlates().plateRows().isEmpty());
+  EXPECT_TRUE(MyPlates().TradingMyPlatesStatus->text().isEmpty());
+  EXPECT_TRUE(platform.messages.isEmpty()) << platform.messages.join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(TradingWindowTest, ALongStatusIsCutAtItsEndAndReadWhole) {
+  const QString message = QStringLiteral(
+      "The plate service is resting for maintenance tonight; please check your internet connection.");
+  StartVerified("ERROR|" + message.toUtf8());
+  ElidedLabel* status = MyPlates().TradingMyPlatesStatus;
+  ASSERT_EQ(status->text(), message);
+  const QString shown = status->shownText();
+  ASSERT_LT(shown.size(), message.size());
+  EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+  EXPECT_TRUE(message.startsWith(shown.chopped(1))) << shown.toStdString();
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(status)->text(QAccessible::Name), message);
+  QHelpEvent hover(QEvent::ToolTip, status->rect().center(), status->mapToGlobal(status->rect().center()));
+  QApplication::sendEvent(status, &hover);
+  EXPECT_EQ(QToolTip::text(), message);
 }

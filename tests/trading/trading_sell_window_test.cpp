@@ -128,7 +128,11 @@ TEST_F(TradingWindowTest, SectionTitlesToggleAndNeverLeaveBothOpen) {
   EXPECT_EQ(MyPlates().TradingMyPlatesTitle->text(), QStringLiteral("\u25BC My plates"));
   EXPECT_EQ(MyPlates().TradingMyPlatesTitle->cursor().shape(), Qt::PointingHandCursor);
   EXPECT_EQ(Sell().TradingTitle->cursor().shape(), Qt::PointingHandCursor);
-  EXPECT_TRUE(MyPlates().TradingMyPlatesStatus->testAttribute(Qt::WA_TransparentForMouseEvents));
+  // The status lies over the title's line; a click on it counts as one on the title.
+  Click(MyPlates().TradingMyPlatesStatus);
+  EXPECT_EQ(MyPlates().TradingMyPlatesTitle->text(), QStringLiteral("\u25B6 My plates"));
+  Click(MyPlates().TradingMyPlatesStatus);
+  EXPECT_EQ(MyPlates().TradingMyPlatesTitle->text(), QStringLiteral("\u25BC My plates"));
   // Unverified: "My plates" opens and closes without loading; "Sell" does nothing.
   Click(MyPlates().TradingMyPlatesTitle);
   EXPECT_EQ(MyPlates().TradingMyPlatesTitle->text(), QStringLiteral("\u25B6 My plates"));

@@ -9,6 +9,7 @@
 #include <QTextBlock>
 #include <QWheelEvent>
 
+#include "service/connectivity.h"
 #include "tests/support/form_fixture.h"
 #include "ui/style.h"
 #include "valuation/valuation_page.h"
@@ -235,6 +236,23 @@ TEST_F(ValuationWindowTest, FailedRequestsAreReportedAndChangeNothing) {
     EXPECT_FALSE(Overlay(*form).waitWheel->isSpinning());
     EXPECT_EQ(Overlay(*form).Label3->text(), QStringLiteral("Loading..."));
   }
+}
+
+TEST_F(ValuationWindowTest, AValuationAskedForOfflineChangesNothing) {
+  Start(0.05);
+  OpenTab();
+  fake.script("value_v2.php", {200, kValued});
+  Enter(QStringLiteral("KIM 1"), QStringLiteral("KIM"));
+  Value();
+  const TabTexts valued = Texts();
+  // The service stops answering: the probe's 3.5 s become 175 ms here.
+  fake.script("", {200, "", 3000});
+  platform.messages.clear();
+  Click(Page().valuationButtonCard);
+  EXPECT_EQ(platform.messages, QStringList{NoConnectionMessage()});
+  EXPECT_FALSE(Overlay(*form).isShown());
+  EXPECT_EQ(fake.count("value_v2.php"), 1u);
+  EXPECT_EQ(Texts(), valued);
 }
 
 TEST(ValuationTransport, NoConnectionIsATransportFailure) {

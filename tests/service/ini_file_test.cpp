@@ -1,0 +1,146 @@
+#include "service/ini_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "search/history.h"
+#include "tests/support/file_limit.h"
+#include "trading/trader_settings.h"
+
+namespace {
+
+QByteArray ReadAll(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+using Status = SettingsFileRead::Status;
+
+}  // namespace
+
+// A real write failure, not a seam: the process may not grow any file, as on a
+// full disk or under `ulimit -f 0`. Each file keeps its old bytes and each save
+// says it failed.
+TEST(SettingsFiles, ASaveThatCannotWriteKeepsTheOldFileByteForByte) {
+  QTemporaryDir dir;
+  const QString history = dir.filePath(SearchHistoryFileName());
+  const QString trader = dir.filePath(TraderSettingsFileName());
+  const QByteArray oldHistory = "[SearchHistory]\nCount=2\nWord0=ROSE|3000|2|4\nWord1=KIM|1000|1|-1\n";
+  const QByteArray oldTrader = "[Trader]\nToken=tok-1\nName=Ann\nEmail=ann@example.com\nPhone=0123\n";
+  WriteAll(history, oldHistory);
+  WriteAll(trader, oldTrader);
+  {
+    FileSizeLimit limit(0);
+    ASSERT_TRUE(limit.active());
+    const FileSaveResult h = SaveSearchHistoryFile(history, {QStringLiteral("DAVE|5000|20|2")});
+    EXPECT_FALSE(h.saved);
+    EXPECT_FALSE(h.error.isEmpty());
+    const FileSaveResult t = SaveTraderSettingsFile(trader, {QStringLiteral("tok-2"), QStringLiteral("Bob"), {}, {}});
+    EXPECT_FALSE(t.saved);
+    EXPECT_FALSE(t.error.isEmpty());
+  }
+  EXPECT_EQ(ReadAll(history), oldHistory);
+  EXPECT_EQ(ReadAll(trader), oldTrader);
+  // No temporary file is left behind.
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+}
+
+TEST(SettingsFiles, OnlyRegularFilesOfSaneSizeAreRead) {
+  QTemporaryDir dir;
+  const QString regular = dir.filePath(QStringLiteral("regular.ini"));
+  WriteAll(regular, "[A]\nb=c\n");
+  const QString atLimit = dir.filePath(QStringLiteral("limit.ini"));
+  WriteAll(atLimit, QByteArray(kMaxSettingsFileBytes, 'x'));
+  const QString tooLarge = dir.filePath(QStringLiteral("large.ini"));
+  WriteAll(tooLarge, QByteArray(kMaxSettingsFileBytes + 1, 'x'));
+  const QString fifo = dir.filePath(QStringLiteral("fifo.ini"));
+  ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  const QString endless = dir.filePath(QStringLiteral("zero.ini"));
+  ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), endless));
+  const QString folder = dir.filePath(QStringLiteral("folder.ini"));
+  ASSERT_TRUE(QDir().mkdir(folder));
+  const QString linkToRegular = dir.filePath(QStringLiteral("link.ini"));
+  ASSERT_TRUE(QFile::link(regular, linkToRegular));
+
+  const struct {
+    QString path;
+    Status status;
+    qsizetype bytes;
+  } cases[] = {
+      {dir.filePath(QStringLiteral("missing.ini")), Status::Missing, 0},
+      {regular, Status::Read, 8},
+      {linkToRegular, Status::Read, 8},
+      {atLimit, Status::Read, kMaxSettingsFileBytes},
+      {tooLarge, Status::Unreadable, 0},
+      {fifo, Status::Unreadable, 0},  // would block an ordinary open for ever
+      {endless, Status::Unreadable, 0},
+      {folder, Status::Unreadable, 0},
+  };
+  for (const auto& c : cases) {
+    const SettingsFileRead read = ReadSettingsFile(c.path);
+    EXPECT_EQ(read.status, c.status) << c.path.toStdString();
+    EXPECT_EQ(read.bytes.size(), c.bytes) << c.path.toStdString();
+    EXPECT_EQ(read.reason.isEmpty(), c.status != Status::Unreadable) << c.path.toStdString();
+  }
+}
+
+// Whatever sits at the path and cannot be read is moved aside, not overwritten,
+// and the save says where it went.
+TEST(SettingsFiles, AnUnreadableFileIsKeptAsideByTheNextSave) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(SearchHistoryFileName());
+  const QByteArray huge = "[SearchHistory]\nCount=1\nWord0=" + QByteArray(kMaxSettingsFileBytes, 'A') + "\n";
+  WriteAll(path, huge);
+  EXPECT_TRUE(LoadSearchHistoryFile(path, QLocale::c()).isEmpty());
+
+  const FileSaveResult first = SaveSearchHistoryFile(path, {QStringLiteral("ROSE|3000|2|4")});
+  ASSERT_TRUE(first.saved) << first.error.toStdString();
+  EXPECT_EQ(first.keptAsidePath, path + QStringLiteral(".unreadable"));
+  EXPECT_EQ(ReadAll(first.keptAsidePath), huge);
+  EXPECT_EQ(LoadSearchHistoryFile(path, QLocale::c()), QStringList{QStringLiteral("ROSE|3000|2|4")});
+  EXPECT_TRUE(KeptAsideMessage(first, path).contains(first.keptAsidePath));
+
+  // A FIFO in its place later is kept aside too, under the next free name, and
+  // the save does not wait for a writer that never comes.
+  QFile::remove(path);
+  ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+  const FileSaveResult second = SaveTraderSettingsFile(path, {QStringLiteral("t"), {}, {}, {}});
+  ASSERT_TRUE(second.saved) << second.error.toStdString();
+  EXPECT_EQ(second.keptAsidePath, path + QStringLiteral(".unreadable.2"));
+  EXPECT_TRUE(QFileInfo::exists(second.keptAsidePath));
+  EXPECT_FALSE(QFileInfo(second.keptAsidePath).isFile());
+  EXPECT_EQ(LoadTraderSettingsFile(path).token, QStringLiteral("t"));
+
+  // A readable file is simply replaced.
+  const FileSaveResult third = SaveTraderSettingsFile(path, {QStringLiteral("u"), {}, {}, {}});
+  EXPECT_TRUE(third.saved);
+  EXPECT_TRUE(third.keptAsidePath.isEmpty());
+}
+
+TEST(SettingsFiles, ValuesLoseTheirControlCharacters) {
+  const struct {
+    QString in, out;
+  } cases[] = {
+      {QStringLiteral("Bob"), QStringLiteral("Bob")},
+      {QStringLiteral("Bob\nToken=planted"), QStringLiteral("Bob Token=planted")},
+      {QStringLiteral("0123\rToken="), QStringLiteral("0123 Token=")},
+      {QStringLiteral("a\r\nb\tc"), QStringLiteral("a b c")},
+      {QString::fromUtf8("x\0y\x1F\x7Fz", 7), QStringLiteral("xyz")},
+      {QStringLiteral("Zoë £5"), QStringLiteral("Zoë £5")},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(WithoutControlCharacters(c.in), c.out) << c.in.toStdString();
+    EXPECT_EQ(HasControlCharacters(c.in), c.in != c.out) << c.in.toStdString();
+  }
+}
