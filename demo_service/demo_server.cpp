@@ -250,12 +250,21 @@ struct DemoService::Impl : ServiceCore {
     server.set_keep_alive_timeout(2);
     server.set_payload_max_length(kMaxBody);  // larger bodies: 413, read and dropped, never kept
     // The length limit holds for bodies that state their length only; a chunked
-    // body would be kept whole. No client of ours sends one.
+    // body would be kept whole. And the library unpacks a compressed body before
+    // the limit sees it, so a few kilobytes on the wire can become gigabytes in
+    // memory. No client of ours sends either: both are refused before the body
+    // is read.
     server.set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
-      if (!req.has_header("Transfer-Encoding")) return httplib::Server::HandlerResponse::Unhandled;
-      res.status = 411;
-      res.set_header("Connection", "close");
-      Text(res, QStringLiteral("ERROR|Send the request body with a Content-Length."));
+      if (req.has_header("Transfer-Encoding")) {
+        res.status = 411;
+        Text(res, QStringLiteral("ERROR|Send the request body with a Content-Length."));
+      } else if (req.has_header("Content-Encoding")) {
+        res.status = 415;
+        Text(res, QStringLiteral("ERROR|Send the request body uncompressed."));
+      } else {
+        return httplib::Server::HandlerResponse::Unhandled;
+      }
+      res.set_header("Connection", "close");  // the body was never read
       return httplib::Server::HandlerResponse::Handled;
     });
     server.set_logger([this](const httplib::Request&, const httplib::Response&) { watch->responded(); });
