@@ -1,5 +1,7 @@
 // The trader scripts as the client uses them: the exact bodies it builds, the
 // replies it understands, and the plate list read the way the client scans it.
+#include <sys/stat.h>
+
 #include <QFile>
 #include <QRegularExpression>
 #include <atomic>
@@ -126,10 +128,37 @@ TEST_F(DemoTrader, CodeVerifyListEditDeleteAndTheTokenOutlivesARestart) {
                   .startsWith(QStringLiteral("ERROR|")));
 
   // Until it is revoked; then every script says so in the words the client looks for.
-  PostText("admin/revoke_token", {{QStringLiteral("token"), token}});
+  EXPECT_EQ(BytesToText(Revoke(token, OperatorSecret()).body), QStringLiteral("OK|Token revoked"));
   EXPECT_EQ(List(token), QStringLiteral("ERROR|Token not verified"));
   EXPECT_EQ(PostText("trader_submit.php", Listing(token, QStringLiteral("ROS 3"), QStringLiteral("2500"))),
             QStringLiteral("ERROR|Token not verified"));
+}
+
+TEST_F(DemoTrader, OnlyTheOperatorSignsATraderOut) {
+  const QString token = VerifiedToken(QStringLiteral("ola@example.com"));
+  const QString lastRun = OperatorSecret();
+  Start({});  // every start makes a new secret
+  const QString secret = OperatorSecret();
+  ASSERT_EQ(secret.size(), 64);
+  EXPECT_NE(secret, lastRun);
+  struct stat file {};
+  ASSERT_EQ(::stat(QFile::encodeName(service->adminSecretPath()).constData(), &file), 0);
+  EXPECT_EQ(file.st_mode & 0777, 0600u);
+
+  QString wrong = secret;
+  wrong[0] = wrong[0] == QLatin1Char('0') ? QLatin1Char('1') : QLatin1Char('0');
+  const struct {
+    const char* who;
+    QString secret;
+  } strangers[] = {{"no secret", {}}, {"a wrong secret", wrong}, {"the last run's secret", lastRun}};
+  for (const auto& s : strangers) {
+    const HttpResponse reply = Revoke(token, s.secret);
+    EXPECT_EQ(reply.status, 403) << s.who;
+    EXPECT_TRUE(BytesToText(reply.body).startsWith(QStringLiteral("ERROR|"))) << s.who;
+    EXPECT_TRUE(List(token).startsWith(QLatin1Char('<'))) << s.who << ": the trader was signed out";
+  }
+  EXPECT_EQ(BytesToText(Revoke(token, secret).body), QStringLiteral("OK|Token revoked"));
+  EXPECT_EQ(List(token), QStringLiteral("ERROR|Token not verified"));
 }
 
 TEST_F(DemoTrader, PlateListReadsRightWithTheClientsScan) {
