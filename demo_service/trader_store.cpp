@@ -86,6 +86,15 @@ TraderStore::TraderStore(const QString& path) {
         "ALTER TABLE traders ADD COLUMN code_issued INTEGER NOT NULL DEFAULT 0;"
         "ALTER TABLE traders ADD COLUMN code_attempts INTEGER NOT NULL DEFAULT 0;");
   }
+  // Nor those that hold a new name and phone until their code is verified.
+  bool pending = false;
+  {
+    Statement columns(db_, "SELECT 1 FROM pragma_table_info('traders') WHERE name = 'pending_name'");
+    pending = columns.step();
+  }
+  if (!pending) {
+    exec("ALTER TABLE traders ADD COLUMN pending_name TEXT; ALTER TABLE traders ADD COLUMN pending_phone TEXT;");
+  }
 }
 
 TraderStore::~TraderStore() {
@@ -104,11 +113,14 @@ void TraderStore::exec(const char* sql) {
 QString TraderStore::requestCode(const QString& name, const QString& email, const QString& phone, qint64 now) {
   std::lock_guard<std::mutex> lock(mutex_);
   const QString code = QStringLiteral("%1").arg(QRandomGenerator::system()->bounded(1000000), 6, 10, QLatin1Char('0'));
-  Statement st(
-      db_,
-      "INSERT INTO traders (email, name, phone, code, code_issued, code_attempts) VALUES (?1, ?2, ?3, ?4, ?5, 0) "
-      "ON CONFLICT(email) DO UPDATE SET name = ?2, phone = ?3, code = ?4, code_issued = ?5, code_attempts = 0");
-  st.bind(1, email).bind(2, name).bind(3, phone).bind(4, code).bind(5, now).step();
+  // The right-hand sides read the row as it was: the tries are kept while the
+  // code they were made on is still good.
+  Statement st(db_,
+               "INSERT INTO traders (email, pending_name, pending_phone, code, code_issued, code_attempts) "
+               "VALUES (?1, ?2, ?3, ?4, ?5, 0) "
+               "ON CONFLICT(email) DO UPDATE SET pending_name = ?2, pending_phone = ?3, code = ?4, code_issued = ?5, "
+               "code_attempts = CASE WHEN code <> '' AND ?5 - code_issued <= ?6 THEN code_attempts ELSE 0 END");
+  st.bind(1, email).bind(2, name).bind(3, phone).bind(4, code).bind(5, now).bind(6, kCodeLifetimeSeconds).step();
   return code;
 }
 
@@ -142,7 +154,9 @@ TraderStore::Verification TraderStore::verifyCode(const QString& email, const QS
     return {Verification::Wrong, {}, kCodeAttempts - attempts - 1};
   }
   const QString token = randomToken();
-  Statement set(db_, "UPDATE traders SET token = ?2, code = '', code_attempts = 0 WHERE email = ?1");
+  Statement set(db_,
+                "UPDATE traders SET token = ?2, code = '', code_attempts = 0, name = COALESCE(pending_name, name), "
+                "phone = COALESCE(pending_phone, phone), pending_name = NULL, pending_phone = NULL WHERE email = ?1");
   set.bind(1, email).bind(2, token).step();
   return {Verification::Verified, token, 0};
 }
@@ -159,6 +173,14 @@ void TraderStore::revokeToken(const QString& token) {
   std::lock_guard<std::mutex> lock(mutex_);
   Statement st(db_, "UPDATE traders SET token = NULL WHERE token = ?1");
   st.bind(1, token).step();
+}
+
+std::optional<TraderStore::Contact> TraderStore::contact(const QString& email) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  Statement st(db_, "SELECT name, phone FROM traders WHERE email = ?1");
+  st.bind(1, email);
+  if (!st.step()) return std::nullopt;
+  return Contact{st.text(0), st.text(1)};
 }
 
 std::vector<Listing> TraderStore::listings(const QString& token) {

@@ -31,8 +31,11 @@ class TraderStore {
   static constexpr qint64 kCodeLifetimeSeconds = 15 * 60;
   static constexpr int kCodeAttempts = 5;
 
-  // A fresh six-digit code for the e-mail address (the trader is created or
-  // updated); `now` in seconds since the epoch.
+  // A fresh six-digit code for the e-mail address; `now` in seconds since the
+  // epoch. A code still waiting is replaced, but its wrong tries carry over to
+  // the new one: asking again never buys more guesses. The name and phone wait
+  // with the code and replace the trader's only when it is verified, and the
+  // trader's token stays valid until then.
   QString requestCode(const QString& name, const QString& email, const QString& phone, qint64 now);
 
   struct Verification {
@@ -45,6 +48,13 @@ class TraderStore {
   Verification verifyCode(const QString& email, const QString& code, qint64 now);
   bool tokenValid(const QString& token);
   void revokeToken(const QString& token);
+
+  // The name and phone number the trader verified, if the address is known.
+  struct Contact {
+    QString name;
+    QString phone;
+  };
+  std::optional<Contact> contact(const QString& email);
 
   std::vector<Listing> listings(const QString& token);
   // All listings of every trader that are live, for the search.
