@@ -113,6 +113,11 @@ class TraderScripts {
     const std::optional<Listing> listing = listingOf(req, res);
     if (!listing) return;
     const int id = core_.store->addListing(token, listing->vrm, listing->price, listing->keyword, listing->url);
+    if (id == TraderStore::kListingsFull) {
+      return Text(res, QStringLiteral("ERROR|You already have %1 plates listed, the most a trader may list. Delete "
+                                      "one to list another.")
+                           .arg(TraderStore::kMaxListings));
+    }
     if (id <= 0) return Text(res, QStringLiteral("ERROR|The plate could not be saved."));
     Text(res, QStringLiteral("OK|%1 is now listed for sale.").arg(listing->vrm));
   }

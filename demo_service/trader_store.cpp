@@ -74,7 +74,8 @@ TraderStore::TraderStore(const QString& path) {
       "CREATE TABLE IF NOT EXISTS traders (email TEXT PRIMARY KEY COLLATE NOCASE, name TEXT, phone TEXT,"
       " code TEXT, token TEXT UNIQUE);"
       "CREATE TABLE IF NOT EXISTS listings (id INTEGER PRIMARY KEY AUTOINCREMENT, email TEXT NOT NULL,"
-      " vrm TEXT NOT NULL, price TEXT NOT NULL, keyword TEXT, url TEXT, status TEXT NOT NULL);");
+      " vrm TEXT NOT NULL, price TEXT NOT NULL, keyword TEXT, url TEXT, status TEXT NOT NULL);"
+      "CREATE INDEX IF NOT EXISTS listings_by_trader ON listings (email);");
   // Databases made before codes expired lack the columns that track them.
   bool issued = false;
   {
@@ -185,9 +186,12 @@ std::optional<TraderStore::Contact> TraderStore::contact(const QString& email) {
 
 std::vector<Listing> TraderStore::listings(const QString& token) {
   std::lock_guard<std::mutex> lock(mutex_);
+  // Listings hold the address exactly as the trader's row does; comparing with
+  // the listing's (exact) collation lets the lookup use its index instead of
+  // reading every trader's listings.
   Statement st(db_,
                "SELECT l.id, l.vrm, l.price, l.keyword, l.url, l.status FROM listings l "
-               "JOIN traders t ON t.email = l.email WHERE t.token = ?1 ORDER BY l.id");
+               "JOIN traders t ON l.email = t.email WHERE t.token = ?1 ORDER BY l.id");
   st.bind(1, token);
   return readListings(st);
 }
@@ -201,11 +205,17 @@ std::vector<Listing> TraderStore::liveListings() {
 int TraderStore::addListing(const QString& token, const QString& vrm, const QString& price, const QString& keyword,
                             const QString& url) {
   std::lock_guard<std::mutex> lock(mutex_);
+  // Counted and added in one statement, so that no other writer of the file
+  // can slip in between.
   Statement st(db_,
                "INSERT INTO listings (email, vrm, price, keyword, url, status) "
-               "SELECT email, ?2, ?3, ?4, ?5, 'Live' FROM traders WHERE token = ?1");
-  st.bind(1, token).bind(2, vrm).bind(3, price).bind(4, keyword).bind(5, url).step();
-  return sqlite3_changes(db_) ? static_cast<int>(sqlite3_last_insert_rowid(db_)) : 0;
+               "SELECT t.email, ?2, ?3, ?4, ?5, 'Live' FROM traders t WHERE t.token = ?1 "
+               "AND (SELECT COUNT(*) FROM listings l WHERE l.email = t.email) < ?6");
+  st.bind(1, token).bind(2, vrm).bind(3, price).bind(4, keyword).bind(5, url).bind(6, kMaxListings).step();
+  if (sqlite3_changes(db_) > 0) return static_cast<int>(sqlite3_last_insert_rowid(db_));
+  Statement known(db_, "SELECT 1 FROM traders WHERE token = ?1");
+  known.bind(1, token);
+  return known.step() ? kListingsFull : 0;
 }
 
 bool TraderStore::updateListing(const QString& token, int id, const QString& vrm, const QString& price,

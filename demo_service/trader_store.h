@@ -59,6 +59,13 @@ class TraderStore {
   std::vector<Listing> listings(const QString& token);
   // All listings of every trader that are live, for the search.
   std::vector<Listing> liveListings();
+
+  // Every search and every dictionary list goes through all live listings, so
+  // one trader's stock is capped: no trader can slow everybody's searches.
+  static constexpr int kMaxListings = 500;
+  static constexpr int kListingsFull = -1;
+  // The new listing's id; 0 when the token is not verified, kListingsFull when
+  // the trader already has kMaxListings listings.
   int addListing(const QString& token, const QString& vrm, const QString& price, const QString& keyword,
                  const QString& url);
   bool updateListing(const QString& token, int id, const QString& vrm, const QString& price, const QString& keyword,
