@@ -3,6 +3,8 @@
 #include <httplib.h>
 
 #include <QDir>
+#include <QRandomGenerator>
+#include <QSaveFile>
 #include <algorithm>
 #include <chrono>
 #include <deque>
@@ -30,6 +32,32 @@ constexpr int kRangePlates = 400;
 constexpr size_t kMaxWorkers = 128;
 // Request bodies: the client's forms take a few hundred bytes.
 constexpr size_t kMaxBody = 64 * 1024;
+// Where the operator finds the secret the admin routes ask for.
+constexpr char kAdminSecretFile[] = "admin-secret";
+constexpr char kAdminSecretHeader[] = "X-Admin-Secret";
+
+// A fresh secret of 256 random bits, in hex, saved where only the file's owner
+// can read it; throws std::runtime_error when it cannot be saved.
+std::string MakeAdminSecret(const QString& path) {
+  std::string secret;
+  static const char kHex[] = "0123456789abcdef";
+  for (int i = 0; i < 64; ++i) secret += kHex[QRandomGenerator::system()->bounded(16)];
+  QSaveFile file(path);
+  const QByteArray line = QByteArray::fromStdString(secret + '\n');
+  if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+      file.write(line) != line.size() || !file.flush() || !file.commit()) {
+    throw std::runtime_error("cannot write " + path.toStdString());
+  }
+  return secret;
+}
+
+// Compares in a time that does not depend on where the texts first differ.
+bool SameSecret(const std::string& given, const std::string& secret) {
+  if (given.size() != secret.size()) return false;
+  unsigned char difference = 0;
+  for (size_t i = 0; i < secret.size(); ++i) difference |= static_cast<unsigned char>(given[i] ^ secret[i]);
+  return difference == 0;
+}
 }  // namespace
 
 struct DemoService::Impl : ServiceCore {
@@ -37,6 +65,7 @@ struct DemoService::Impl : ServiceCore {
   HttpServer server;
   std::thread thread;
   std::map<std::string, std::deque<std::chrono::steady_clock::time_point>> searches;
+  std::string adminSecret;
   TraderScripts traders{*this};
   DictionaryScripts dictionary{*this, [this](const QString& word) { return plateCount(word); }};
   ValuationScript valuation{*this};
@@ -250,12 +279,21 @@ struct DemoService::Impl : ServiceCore {
     server.set_keep_alive_timeout(2);
     server.set_payload_max_length(kMaxBody);  // larger bodies: 413, read and dropped, never kept
     // The length limit holds for bodies that state their length only; a chunked
-    // body would be kept whole. No client of ours sends one.
+    // body would be kept whole. And the library unpacks a compressed body before
+    // the limit sees it, so a few kilobytes on the wire can become gigabytes in
+    // memory. No client of ours sends either: both are refused before the body
+    // is read.
     server.set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
-      if (!req.has_header("Transfer-Encoding")) return httplib::Server::HandlerResponse::Unhandled;
-      res.status = 411;
-      res.set_header("Connection", "close");
-      Text(res, QStringLiteral("ERROR|Send the request body with a Content-Length."));
+      if (req.has_header("Transfer-Encoding")) {
+        res.status = 411;
+        Text(res, QStringLiteral("ERROR|Send the request body with a Content-Length."));
+      } else if (req.has_header("Content-Encoding")) {
+        res.status = 415;
+        Text(res, QStringLiteral("ERROR|Send the request body uncompressed."));
+      } else {
+        return httplib::Server::HandlerResponse::Unhandled;
+      }
+      res.set_header("Connection", "close");  // the body was never read
       return httplib::Server::HandlerResponse::Handled;
     });
     server.set_logger([this](const httplib::Request&, const httplib::Response&) { watch->responded(); });
@@ -303,7 +341,14 @@ struct DemoService::Impl : ServiceCore {
     post("/trader_account.php", [this](const httplib::Request& q, httplib::Response& r) { traders.account(q, r); });
     post("/trader_manage.php", [this](const httplib::Request& q, httplib::Response& r) { traders.manage(q, r); });
     post("/trader_submit.php", [this](const httplib::Request& q, httplib::Response& r) { traders.submit(q, r); });
+    // Signs a trader out: for the operator only, who proves it with the secret
+    // from the data folder. Any other local process could otherwise sign any
+    // trader out.
     post("/admin/revoke_token", [this](const httplib::Request& q, httplib::Response& r) {
+      if (!SameSecret(q.get_header_value(kAdminSecretHeader), adminSecret)) {
+        r.status = 403;
+        return Text(r, QStringLiteral("ERROR|This needs the operator's secret."));
+      }
       store->revokeToken(Param(q, "token"));
       Text(r, QStringLiteral("OK|Token revoked"));
     });
@@ -328,6 +373,7 @@ DemoService::DemoService(ServiceOptions options) : d(std::make_unique<Impl>()) {
   if (d->options.dataDir.isEmpty()) d->options.dataDir = QDir::currentPath();
   QDir().mkpath(d->options.dataDir);
   d->store = std::make_unique<TraderStore>(QDir(d->options.dataDir).filePath(QStringLiteral("traders.sqlite")));
+  d->adminSecret = MakeAdminSecret(adminSecretPath());
   d->configureServer();
   d->routes();
 }
@@ -343,7 +389,8 @@ int DemoService::start(const std::string& host, int port) {
   d->server.widenBacklog(kMaxWorkers);
   d->thread = std::thread([this] { d->server.listen_after_bind(); });
   while (!d->server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  d->log(QStringLiteral("listening on %1 (data in %2)").arg(baseUrl(), d->options.dataDir));
+  d->log(QStringLiteral("listening on %1 (data in %2; operator secret in %3)")
+             .arg(baseUrl(), d->options.dataDir, adminSecretPath()));
   return d->port;
 }
 
@@ -364,6 +411,10 @@ QString DemoService::baseUrl() const {
 
 QString DemoService::outboxPath() const {
   return d->outboxPath();
+}
+
+QString DemoService::adminSecretPath() const {
+  return QDir(d->options.dataDir).filePath(QLatin1String(kAdminSecretFile));
 }
 
 }  // namespace demo

@@ -34,6 +34,10 @@ class DemoService {
   void stop();
   QString baseUrl() const;
   QString outboxPath() const;
+  // The operator's secret for the admin routes, sent in the "X-Admin-Secret"
+  // header. A new one is made for every service and written to this file in the
+  // data folder, readable by its owner only.
+  QString adminSecretPath() const;
 
  private:
   struct Impl;

@@ -9,7 +9,10 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <algorithm>
+#include <mutex>
 
+#include "demo_service/request_limit.h"
 #include "demo_service/service_core.h"
 
 namespace demo {
@@ -33,6 +36,12 @@ class TraderScripts {
         return Text(res, QStringLiteral("ERROR|") + error);
       }
       const QDateTime now = core_.now();
+      if (const qint64 wait = admitCodeRequest(email, req.remote_addr, now.toSecsSinceEpoch()); wait > 0) {
+        const qint64 minutes = (wait + 59) / 60;
+        return Text(res, QStringLiteral("ERROR|Too many codes requested. Try again in %1 %2.")
+                             .arg(minutes)
+                             .arg(minutes == 1 ? QStringLiteral("minute") : QStringLiteral("minutes")));
+      }
       const QString code = core_.store->requestCode(name, email, phone, now.toSecsSinceEpoch());
       QFile outbox(core_.outboxPath());
       if (outbox.open(QIODevice::Append | QIODevice::Text)) {
@@ -104,6 +113,11 @@ class TraderScripts {
     const std::optional<Listing> listing = listingOf(req, res);
     if (!listing) return;
     const int id = core_.store->addListing(token, listing->vrm, listing->price, listing->keyword, listing->url);
+    if (id == TraderStore::kListingsFull) {
+      return Text(res, QStringLiteral("ERROR|You already have %1 plates listed, the most a trader may list. Delete "
+                                      "one to list another.")
+                           .arg(TraderStore::kMaxListings));
+    }
     if (id <= 0) return Text(res, QStringLiteral("ERROR|The plate could not be saved."));
     Text(res, QStringLiteral("OK|%1 is now listed for sale.").arg(listing->vrm));
   }
@@ -111,7 +125,27 @@ class TraderScripts {
   // The dearest asking price a listing takes.
   static constexpr double kMaxPrice = 10'000'000;
 
+  // Codes mailed to one address, and codes asked for by one client address, in
+  // any window of this length. With a code's five tries, whoever guesses at an
+  // address's code gets at most 15 guesses in 15 minutes, however many client
+  // addresses they use.
+  static constexpr int kCodesPerWindow = 3;
+  static constexpr qint64 kCodeWindowSeconds = 15 * 60;
+
  private:
+  // Seconds until the request may be answered with a code, 0 when it may now
+  // (and then it counts against both limits).
+  qint64 admitCodeRequest(const QString& email, const std::string& client, qint64 now) {
+    std::lock_guard<std::mutex> lock(limitsMutex_);
+    const QString address = email.toLower();  // the store matches addresses regardless of case
+    const QString from = QString::fromStdString(client);
+    const qint64 wait = std::max(codesPerAddress_.wait(address, now), codesPerClient_.wait(from, now));
+    if (wait > 0) return wait;
+    codesPerAddress_.record(address, now);
+    codesPerClient_.record(from, now);
+    return 0;
+  }
+
   // Control characters (C0 and DEL) would forge lines in the outbox, the log and
   // the one-line replies; NUL would cut a value short.
   static bool HasControl(const QString& text) {
@@ -174,6 +208,9 @@ class TraderScripts {
   }
 
   ServiceCore& core_;
+  std::mutex limitsMutex_;
+  SlidingWindowLimit codesPerAddress_{kCodesPerWindow, kCodeWindowSeconds};
+  SlidingWindowLimit codesPerClient_{kCodesPerWindow, kCodeWindowSeconds};
 };
 
 }  // namespace demo

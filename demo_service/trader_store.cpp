@@ -74,7 +74,8 @@ TraderStore::TraderStore(const QString& path) {
       "CREATE TABLE IF NOT EXISTS traders (email TEXT PRIMARY KEY COLLATE NOCASE, name TEXT, phone TEXT,"
       " code TEXT, token TEXT UNIQUE);"
       "CREATE TABLE IF NOT EXISTS listings (id INTEGER PRIMARY KEY AUTOINCREMENT, email TEXT NOT NULL,"
-      " vrm TEXT NOT NULL, price TEXT NOT NULL, keyword TEXT, url TEXT, status TEXT NOT NULL);");
+      " vrm TEXT NOT NULL, price TEXT NOT NULL, keyword TEXT, url TEXT, status TEXT NOT NULL);"
+      "CREATE INDEX IF NOT EXISTS listings_by_trader ON listings (email);");
   // Databases made before codes expired lack the columns that track them.
   bool issued = false;
   {
@@ -85,6 +86,15 @@ TraderStore::TraderStore(const QString& path) {
     exec(
         "ALTER TABLE traders ADD COLUMN code_issued INTEGER NOT NULL DEFAULT 0;"
         "ALTER TABLE traders ADD COLUMN code_attempts INTEGER NOT NULL DEFAULT 0;");
+  }
+  // Nor those that hold a new name and phone until their code is verified.
+  bool pending = false;
+  {
+    Statement columns(db_, "SELECT 1 FROM pragma_table_info('traders') WHERE name = 'pending_name'");
+    pending = columns.step();
+  }
+  if (!pending) {
+    exec("ALTER TABLE traders ADD COLUMN pending_name TEXT; ALTER TABLE traders ADD COLUMN pending_phone TEXT;");
   }
 }
 
@@ -104,11 +114,14 @@ void TraderStore::exec(const char* sql) {
 QString TraderStore::requestCode(const QString& name, const QString& email, const QString& phone, qint64 now) {
   std::lock_guard<std::mutex> lock(mutex_);
   const QString code = QStringLiteral("%1").arg(QRandomGenerator::system()->bounded(1000000), 6, 10, QLatin1Char('0'));
-  Statement st(
-      db_,
-      "INSERT INTO traders (email, name, phone, code, code_issued, code_attempts) VALUES (?1, ?2, ?3, ?4, ?5, 0) "
-      "ON CONFLICT(email) DO UPDATE SET name = ?2, phone = ?3, code = ?4, code_issued = ?5, code_attempts = 0");
-  st.bind(1, email).bind(2, name).bind(3, phone).bind(4, code).bind(5, now).step();
+  // The right-hand sides read the row as it was: the tries are kept while the
+  // code they were made on is still good.
+  Statement st(db_,
+               "INSERT INTO traders (email, pending_name, pending_phone, code, code_issued, code_attempts) "
+               "VALUES (?1, ?2, ?3, ?4, ?5, 0) "
+               "ON CONFLICT(email) DO UPDATE SET pending_name = ?2, pending_phone = ?3, code = ?4, code_issued = ?5, "
+               "code_attempts = CASE WHEN code <> '' AND ?5 - code_issued <= ?6 THEN code_attempts ELSE 0 END");
+  st.bind(1, email).bind(2, name).bind(3, phone).bind(4, code).bind(5, now).bind(6, kCodeLifetimeSeconds).step();
   return code;
 }
 
@@ -142,7 +155,9 @@ TraderStore::Verification TraderStore::verifyCode(const QString& email, const QS
     return {Verification::Wrong, {}, kCodeAttempts - attempts - 1};
   }
   const QString token = randomToken();
-  Statement set(db_, "UPDATE traders SET token = ?2, code = '', code_attempts = 0 WHERE email = ?1");
+  Statement set(db_,
+                "UPDATE traders SET token = ?2, code = '', code_attempts = 0, name = COALESCE(pending_name, name), "
+                "phone = COALESCE(pending_phone, phone), pending_name = NULL, pending_phone = NULL WHERE email = ?1");
   set.bind(1, email).bind(2, token).step();
   return {Verification::Verified, token, 0};
 }
@@ -161,11 +176,22 @@ void TraderStore::revokeToken(const QString& token) {
   st.bind(1, token).step();
 }
 
+std::optional<TraderStore::Contact> TraderStore::contact(const QString& email) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  Statement st(db_, "SELECT name, phone FROM traders WHERE email = ?1");
+  st.bind(1, email);
+  if (!st.step()) return std::nullopt;
+  return Contact{st.text(0), st.text(1)};
+}
+
 std::vector<Listing> TraderStore::listings(const QString& token) {
   std::lock_guard<std::mutex> lock(mutex_);
+  // Listings hold the address exactly as the trader's row does; comparing with
+  // the listing's (exact) collation lets the lookup use its index instead of
+  // reading every trader's listings.
   Statement st(db_,
                "SELECT l.id, l.vrm, l.price, l.keyword, l.url, l.status FROM listings l "
-               "JOIN traders t ON t.email = l.email WHERE t.token = ?1 ORDER BY l.id");
+               "JOIN traders t ON l.email = t.email WHERE t.token = ?1 ORDER BY l.id");
   st.bind(1, token);
   return readListings(st);
 }
@@ -179,11 +205,17 @@ std::vector<Listing> TraderStore::liveListings() {
 int TraderStore::addListing(const QString& token, const QString& vrm, const QString& price, const QString& keyword,
                             const QString& url) {
   std::lock_guard<std::mutex> lock(mutex_);
+  // Counted and added in one statement, so that no other writer of the file
+  // can slip in between.
   Statement st(db_,
                "INSERT INTO listings (email, vrm, price, keyword, url, status) "
-               "SELECT email, ?2, ?3, ?4, ?5, 'Live' FROM traders WHERE token = ?1");
-  st.bind(1, token).bind(2, vrm).bind(3, price).bind(4, keyword).bind(5, url).step();
-  return sqlite3_changes(db_) ? static_cast<int>(sqlite3_last_insert_rowid(db_)) : 0;
+               "SELECT t.email, ?2, ?3, ?4, ?5, 'Live' FROM traders t WHERE t.token = ?1 "
+               "AND (SELECT COUNT(*) FROM listings l WHERE l.email = t.email) < ?6");
+  st.bind(1, token).bind(2, vrm).bind(3, price).bind(4, keyword).bind(5, url).bind(6, kMaxListings).step();
+  if (sqlite3_changes(db_) > 0) return static_cast<int>(sqlite3_last_insert_rowid(db_));
+  Statement known(db_, "SELECT 1 FROM traders WHERE token = ?1");
+  known.bind(1, token);
+  return known.step() ? kListingsFull : 0;
 }
 
 bool TraderStore::updateListing(const QString& token, int id, const QString& vrm, const QString& price,

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <memory>
@@ -37,6 +38,18 @@ class DemoFixture : public ::testing::Test {
     return client.postForm(base + QLatin1String(script), fields);
   }
   QString PostText(const char* script, const FormFields& fields) { return BytesToText(Post(script, fields).body); }
+
+  // The secret the operator reads from the service's data folder.
+  QString OperatorSecret() const {
+    QFile file(service->adminSecretPath());
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).trimmed() : QString();
+  }
+  // Signs a trader out the way the operator does; an empty secret sends none.
+  HttpResponse Revoke(const QString& token, const QString& secret) {
+    HttpClient client({5000, 30000});
+    if (!secret.isEmpty()) client.setHeader(QStringLiteral("X-Admin-Secret"), secret);
+    return client.postForm(base + QStringLiteral("admin/revoke_token"), {{QStringLiteral("token"), token}});
+  }
 
   // The body the client builds by hand for the account script.
   QString Account(const QString& body) {

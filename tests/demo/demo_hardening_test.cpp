@@ -20,6 +20,25 @@ std::string Root(const QByteArray& body) {
   return (xml.hasError() ? QStringLiteral("error: ") + xml.errorString() : root).toStdString();
 }
 
+// Sends one search request over a plain socket and returns the status line of the reply.
+std::string SearchStatus(int port, const QByteArray& headers, const QByteArray& body) {
+  RawSocket socket(port);
+  socket.send("POST /rmsearch_beta.php HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n" + headers + "\r\n" +
+              body);  // the service may stop reading early, so a failed send is no failure
+  socket.closedWithin(std::chrono::seconds(10));
+  return socket.received().left(socket.received().indexOf('\r')).toStdString();
+}
+
+// The bytes as the HTTP library's own encoder packs them.
+QByteArray Packed(httplib::detail::compressor&& encoder, const QByteArray& bytes) {
+  std::string packed;
+  encoder.compress(bytes.constData(), static_cast<size_t>(bytes.size()), true, [&](const char* data, size_t n) {
+    packed.append(data, n);
+    return true;
+  });
+  return QByteArray::fromStdString(packed);
+}
+
 }  // namespace
 
 TEST_F(DemoHardening, XmlRepliesStayWellFormedWhateverTheInput) {
@@ -117,13 +136,8 @@ TEST_F(DemoHardening, PagesFarPastTheEndAreEmpty) {
 }
 
 TEST_F(DemoHardening, BodiesOverTheLimitAreRefused) {
-  // Sends one request and returns the status line of the reply.
   auto statusOf = [&](const QByteArray& headers, const QByteArray& body) {
-    RawSocket socket(port());
-    socket.send("POST /rmsearch_beta.php HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n" + headers + "\r\n" +
-                body);  // the service may stop reading early, so a failed send is no failure
-    socket.closedWithin(std::chrono::seconds(10));
-    return socket.received().left(socket.received().indexOf('\r')).toStdString();
+    return SearchStatus(port(), headers, body);
   };
   auto sized = [](const char* type, qsizetype bytes) {
     return QByteArray("Content-Type: ") + type + "\r\nContent-Length: " + QByteArray::number(bytes) + "\r\n";
@@ -148,6 +162,37 @@ TEST_F(DemoHardening, BodiesOverTheLimitAreRefused) {
             "HTTP/1.1 411 Length Required");
   // The client's own forms are far below the limit.
   EXPECT_EQ(Post("rmsearch_beta.php", SearchFields(QStringLiteral("ROSE"), 2, 3000)).status, 200);
+}
+
+TEST_F(DemoHardening, CompressedBodiesAreRefusedUnread) {
+  // Each body unpacks to a search the service would answer, or to far more than
+  // the body limit; unpacked, the limit would only see the few bytes on the wire.
+  const QByteArray form = HttpClient::EncodeForm(SearchFields(QStringLiteral("ROSE"), 2, 3000));
+  const QByteArray bomb(8 * 1024 * 1024, 'x');
+  const struct {
+    const char* encoding;
+    QByteArray body;
+  } cases[] = {
+      {"gzip", Packed(httplib::detail::gzip_compressor(), form)},
+      {"deflate", qCompress(form).mid(4)},  // a zlib stream, without Qt's length prefix
+      {"br", Packed(httplib::detail::brotli_compressor(), form)},
+      {"identity", form},
+      {"gzip", Packed(httplib::detail::gzip_compressor(), bomb)},
+  };
+  for (const auto& c : cases) {
+    ASSERT_LT(c.body.size(), 64 * 1024) << c.encoding;
+    const QByteArray headers =
+        "Content-Type: application/x-www-form-urlencoded\r\nContent-Encoding: " + QByteArray(c.encoding) +
+        "\r\nContent-Length: " + QByteArray::number(c.body.size()) + "\r\n";
+    EXPECT_EQ(SearchStatus(port(), headers, c.body), "HTTP/1.1 415 Unsupported Media Type")
+        << c.encoding << ", " << c.body.size() << " bytes";
+  }
+  // The same search sent plainly is answered.
+  EXPECT_EQ(SearchStatus(port(),
+                         "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+                             QByteArray::number(form.size()) + "\r\n",
+                         form),
+            "HTTP/1.1 200 OK");
 }
 
 TEST_F(DemoHardening, ATricklingClientIsCutOff) {

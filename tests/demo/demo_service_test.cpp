@@ -155,7 +155,7 @@ TEST_F(DemoServiceTest, TraderAccountAndListings) {
                                              {QStringLiteral("token"), token},
                                              {QStringLiteral("id"), id}})
                   .startsWith(QStringLiteral("OK|")));
-  PostText("admin/revoke_token", {{QStringLiteral("token"), token}});
+  EXPECT_EQ(BytesToText(Revoke(token, OperatorSecret()).body), QStringLiteral("OK|Token revoked"));
   EXPECT_EQ(PostText("trader_manage.php",
                      {{QStringLiteral("action"), QStringLiteral("list")}, {QStringLiteral("token"), token}}),
             QStringLiteral("ERROR|Token not verified"));

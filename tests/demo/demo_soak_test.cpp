@@ -1,16 +1,40 @@
 // The demo service under a bounded load on 127.0.0.1: idle connections, an
-// oversized body and a burst of searches at once. Deadlines here are waits
-// ("answered at all"), never measurements.
+// oversized body, a burst of searches at once and one trader listing past the
+// cap from several clients. Deadlines here are waits ("answered at all"), never
+// measurements.
+#include <QRegularExpression>
 #include <atomic>
 #include <thread>
 #include <vector>
 
+#include "demo_service/trader_store.h"
 #include "tests/demo/demo_fixture.h"
 #include "tests/demo/raw_socket.h"
 
 namespace {
 
-class DemoSoak : public DemoFixture {};
+class DemoSoak : public DemoFixture {
+ protected:
+  // A verified trader's token, by way of the code the service mails.
+  QString Trader(const QString& email) {
+    Account(QStringLiteral("action=request_code&name=Trader&email=") + UrlEncode(email) + QStringLiteral("&phone="));
+    QFile outbox(service->outboxPath());
+    if (!outbox.open(QIODevice::ReadOnly)) return {};
+    const QRegularExpression line(
+        QStringLiteral("To: %1  Your Tarnwick verification code is (\\d{6})").arg(QRegularExpression::escape(email)));
+    const QString reply =
+        Account(QStringLiteral("action=verify_code&email=") + UrlEncode(email) + QStringLiteral("&code=") +
+                line.match(QString::fromUtf8(outbox.readAll())).captured(1));
+    return reply.startsWith(QStringLiteral("OK|")) ? reply.mid(3) : QString();
+  }
+  FormFields Listing(const QString& token, int n) {
+    return {{QStringLiteral("token"), token},
+            {QStringLiteral("plate"), QStringLiteral("ROS %1").arg(n)},
+            {QStringLiteral("price"), QStringLiteral("2500")},
+            {QStringLiteral("keyword"), QStringLiteral("ROSE")},
+            {QStringLiteral("url"), QString()}};
+  }
+};
 
 // The status of one exchange, or the error text when there was none.
 std::string StatusOf(const std::function<HttpResponse()>& exchange) {
@@ -61,4 +85,77 @@ TEST_F(DemoSoak, IdleConnectionsABigBodyAndABurstOfSearches) {
   }
   for (std::thread& t : searches) t.join();
   for (int i = 0; i < 100; ++i) EXPECT_EQ(statuses[i], "200") << "search " << i;
+}
+
+TEST_F(DemoSoak, OneTradersStockStopsAtTheCap) {
+  // Every search and every dictionary list goes through all live listings: a
+  // trader who could list without end would slow every client. Here one trader
+  // lists plate after plate from eight clients at once, each plate reading as
+  // ROSE, well past the cap.
+  const QString token = Trader(QStringLiteral("stock@example.com"));
+  ASSERT_FALSE(token.isEmpty());
+  constexpr int kCap = demo::TraderStore::kMaxListings;
+  constexpr int kOffered = kCap + 20;
+  std::vector<QString> replies(kOffered);
+  std::atomic<int> next{0};
+  std::vector<std::thread> sellers;
+  for (int t = 0; t < 8; ++t) {
+    sellers.emplace_back([&] {
+      HttpClient client({10000, 60000});
+      for (int i = next++; i < kOffered; i = next++) {
+        try {
+          replies[i] =
+              BytesToText(client.postForm(base + QStringLiteral("trader_submit.php"), Listing(token, i + 1)).body);
+        } catch (const ServiceError& e) {
+          replies[i] = e.message();
+        }
+      }
+    });
+  }
+  for (std::thread& t : sellers) t.join();
+  int listed = 0;
+  for (const QString& reply : replies) {
+    if (reply.startsWith(QStringLiteral("OK|"))) {
+      ++listed;
+    } else {
+      EXPECT_EQ(reply, QStringLiteral("ERROR|You already have 500 plates listed, the most a trader may list. Delete "
+                                      "one to list another."));
+    }
+  }
+  EXPECT_EQ(listed, kCap);
+  const QString stock = PostText(
+      "trader_manage.php", {{QStringLiteral("action"), QStringLiteral("list")}, {QStringLiteral("token"), token}});
+  EXPECT_EQ(stock.count(QStringLiteral("<plate ")), kCap);
+
+  // Searches and the list that holds ROSE are all answered, with the trader's plates.
+  std::vector<std::string> statuses(20);
+  std::vector<int> traderRows(20);
+  std::vector<std::thread> searches;
+  for (int i = 0; i < 20; ++i) {
+    searches.emplace_back([&, i] {
+      HttpClient client({10000, 60000});
+      try {
+        const HttpResponse reply = client.postForm(base + QStringLiteral("rmsearch_beta.php"),
+                                                   SearchFields(QStringLiteral("ROSE"), 20, 999999));
+        statuses[i] = std::to_string(reply.status);
+        traderRows[i] = static_cast<int>(reply.body.count("e=\"t\""));
+      } catch (const ServiceError& e) {
+        statuses[i] = e.message().toStdString();
+      }
+    });
+  }
+  for (std::thread& t : searches) t.join();
+  for (int i = 0; i < 20; ++i) {
+    EXPECT_EQ(statuses[i], "200") << "search " << i;
+    EXPECT_GT(traderRows[i], 0) << "search " << i;
+  }
+  const HttpResponse list = Post("getcatlist.php", {{QStringLiteral("cat"), QStringLiteral("Names")},
+                                                    {QStringLiteral("subnum"), QStringLiteral("2")},
+                                                    {QStringLiteral("sublabel"), QStringLiteral("Girls' names")}});
+  EXPECT_EQ(list.status, 200);
+  EXPECT_TRUE(list.body.contains("label=\"ROSE\""));
+
+  // The cap is one trader's: another still lists.
+  const QString other = Trader(QStringLiteral("other@example.com"));
+  EXPECT_EQ(PostText("trader_submit.php", Listing(other, 1)), QStringLiteral("OK|ROS 1 is now listed for sale."));
 }

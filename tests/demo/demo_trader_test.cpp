@@ -1,11 +1,14 @@
 // The trader scripts as the client uses them: the exact bodies it builds, the
 // replies it understands, and the plate list read the way the client scans it.
+#include <sys/stat.h>
+
 #include <QFile>
 #include <QRegularExpression>
 #include <atomic>
 
 #include "demo_service/trader_store.h"
 #include "tests/demo/demo_fixture.h"
+#include "tests/demo/raw_socket.h"
 
 namespace {
 
@@ -50,6 +53,19 @@ class DemoTrader : public DemoFixture {
   QString Verify(const QString& email, const QString& code) {
     return Account(QStringLiteral("action=verify_code&email=") + UrlEncode(email) + QStringLiteral("&code=") +
                    UrlEncode(code));
+  }
+  // A code request as above, sent from another loopback address.
+  QString RequestCodeFrom(in_addr_t client, const QString& name, const QString& email) {
+    const QByteArray body =
+        "action=request_code&name=" + UrlEncode(name).toUtf8() + "&email=" + UrlEncode(email).toUtf8() + "&phone=";
+    RawSocket socket(port(), client);
+    EXPECT_TRUE(socket.connected());
+    socket.send(
+        "POST /trader_account.php HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
+        "Content-Type: application/x-www-form-urlencoded; charset=UTF-8\r\nContent-Length: " +
+        QByteArray::number(body.size()) + "\r\n\r\n" + body);
+    socket.closedWithin(std::chrono::seconds(10));
+    return QString::fromUtf8(socket.received().mid(socket.received().indexOf("\r\n\r\n") + 4));
   }
   QString Outbox() {
     QFile outbox(service->outboxPath());
@@ -126,10 +142,37 @@ TEST_F(DemoTrader, CodeVerifyListEditDeleteAndTheTokenOutlivesARestart) {
                   .startsWith(QStringLiteral("ERROR|")));
 
   // Until it is revoked; then every script says so in the words the client looks for.
-  PostText("admin/revoke_token", {{QStringLiteral("token"), token}});
+  EXPECT_EQ(BytesToText(Revoke(token, OperatorSecret()).body), QStringLiteral("OK|Token revoked"));
   EXPECT_EQ(List(token), QStringLiteral("ERROR|Token not verified"));
   EXPECT_EQ(PostText("trader_submit.php", Listing(token, QStringLiteral("ROS 3"), QStringLiteral("2500"))),
             QStringLiteral("ERROR|Token not verified"));
+}
+
+TEST_F(DemoTrader, OnlyTheOperatorSignsATraderOut) {
+  const QString token = VerifiedToken(QStringLiteral("ola@example.com"));
+  const QString lastRun = OperatorSecret();
+  Start({});  // every start makes a new secret
+  const QString secret = OperatorSecret();
+  ASSERT_EQ(secret.size(), 64);
+  EXPECT_NE(secret, lastRun);
+  struct stat file {};
+  ASSERT_EQ(::stat(QFile::encodeName(service->adminSecretPath()).constData(), &file), 0);
+  EXPECT_EQ(file.st_mode & 0777, 0600u);
+
+  QString wrong = secret;
+  wrong[0] = wrong[0] == QLatin1Char('0') ? QLatin1Char('1') : QLatin1Char('0');
+  const struct {
+    const char* who;
+    QString secret;
+  } strangers[] = {{"no secret", {}}, {"a wrong secret", wrong}, {"the last run's secret", lastRun}};
+  for (const auto& s : strangers) {
+    const HttpResponse reply = Revoke(token, s.secret);
+    EXPECT_EQ(reply.status, 403) << s.who;
+    EXPECT_TRUE(BytesToText(reply.body).startsWith(QStringLiteral("ERROR|"))) << s.who;
+    EXPECT_TRUE(List(token).startsWith(QLatin1Char('<'))) << s.who << ": the trader was signed out";
+  }
+  EXPECT_EQ(BytesToText(Revoke(token, secret).body), QStringLiteral("OK|Token revoked"));
+  EXPECT_EQ(List(token), QStringLiteral("ERROR|Token not verified"));
 }
 
 TEST_F(DemoTrader, PlateListReadsRightWithTheClientsScan) {
@@ -188,8 +231,10 @@ TEST_F(DemoTrader, CodesExpireAfterFifteenMinutesAndAllowFiveTries) {
   RequestCode(QStringLiteral("Cy"), email);
   EXPECT_TRUE(Verify(email, CodeFor(email)).startsWith(QStringLiteral("OK|")));
 
-  // A code is good for 15 minutes.
-  RequestCode(QStringLiteral("Cy"), email);
+  // A code is good for 15 minutes (asked for once the three codes above no
+  // longer count against the address).
+  *now += 15 * 60;
+  EXPECT_EQ(RequestCode(QStringLiteral("Cy"), email), QStringLiteral("OK|Code sent"));
   *now += 15 * 60;
   EXPECT_TRUE(Verify(email, CodeFor(email)).startsWith(QStringLiteral("OK|")));
   RequestCode(QStringLiteral("Cy"), email);
@@ -200,6 +245,97 @@ TEST_F(DemoTrader, CodesExpireAfterFifteenMinutesAndAllowFiveTries) {
   // Guessing for an address that asked for nothing gets nowhere either.
   EXPECT_TRUE(
       Verify(QStringLiteral("nobody@example.com"), QStringLiteral("123456")).startsWith(QStringLiteral("ERROR|")));
+}
+
+TEST_F(DemoTrader, CodeRequestsAreLimitedPerAddressAndPerClient) {
+  auto now =
+      std::make_shared<std::atomic<qint64>>(QDateTime(QDate(2026, 12, 12), QTime(9, 0), Qt::UTC).toSecsSinceEpoch());
+  demo::ServiceOptions options;
+  options.clock = [now] { return QDateTime::fromSecsSinceEpoch(*now, Qt::UTC); };
+  Start(options);
+  const QString ann = QStringLiteral("ann@example.com");
+  const QString bob = QStringLiteral("bob@example.com");
+  const in_addr_t elsewhere = INADDR_LOOPBACK + 1;  // 127.0.0.2
+  auto tooMany = [](int minutes) {
+    return QStringLiteral("ERROR|Too many codes requested. Try again in %1.")
+        .arg(minutes == 1 ? QStringLiteral("1 minute") : QStringLiteral("%1 minutes").arg(minutes));
+  };
+
+  // Three codes in 15 minutes, at 9:00, 9:05 and 9:10.
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(RequestCode(QStringLiteral("Ann"), ann), QStringLiteral("OK|Code sent")) << i;
+    if (i < 2) *now += 5 * 60;
+  }
+  // The fourth waits until the 9:00 code has aged out, whoever asks and however
+  // the address is written.
+  EXPECT_EQ(RequestCode(QStringLiteral("Ann"), ann), tooMany(5));
+  EXPECT_EQ(RequestCode(QStringLiteral("Ann"), QStringLiteral("ANN@Example.com")), tooMany(5));
+  EXPECT_EQ(RequestCodeFrom(elsewhere, QStringLiteral("Ann"), ann), tooMany(5));
+  *now += 4 * 60 + 30;
+  EXPECT_EQ(RequestCode(QStringLiteral("Ann"), ann), tooMany(1));
+  *now += 30;
+  EXPECT_EQ(RequestCode(QStringLiteral("Ann"), ann), QStringLiteral("OK|Code sent"));
+  EXPECT_EQ(RequestCode(QStringLiteral("Ann"), ann), tooMany(5));
+  EXPECT_EQ(Outbox().count(QStringLiteral("To: ann@example.com ")), 4);
+
+  // One client has asked for three codes since 9:05: no address gets a code from
+  // it now, while another client still may ask for a code for another address.
+  EXPECT_EQ(RequestCode(QStringLiteral("Bob"), bob), tooMany(5));
+  EXPECT_EQ(RequestCodeFrom(elsewhere, QStringLiteral("Bob"), bob), QStringLiteral("OK|Code sent"));
+  EXPECT_EQ(Outbox().count(QStringLiteral("To: bob@example.com ")), 1);
+}
+
+TEST_F(DemoTrader, ANewCodeKeepsTheWrongTriesOfTheOneBefore) {
+  auto now =
+      std::make_shared<std::atomic<qint64>>(QDateTime(QDate(2026, 12, 12), QTime(9, 0), Qt::UTC).toSecsSinceEpoch());
+  demo::ServiceOptions options;
+  options.clock = [now] { return QDateTime::fromSecsSinceEpoch(*now, Qt::UTC); };
+  Start(options);
+  const QString email = QStringLiteral("cy@example.com");
+  auto wrongCode = [&] {
+    return CodeFor(email) == QStringLiteral("000000") ? QStringLiteral("000001") : QStringLiteral("000000");
+  };
+
+  RequestCode(QStringLiteral("Cy"), email);
+  for (int i = 0; i < 4; ++i) Verify(email, wrongCode());
+  ASSERT_EQ(RequestCode(QStringLiteral("Cy"), email), QStringLiteral("OK|Code sent"));
+  EXPECT_EQ(Verify(email, wrongCode()), QStringLiteral("ERROR|Too many wrong codes. Request a new code."));
+  EXPECT_TRUE(Verify(email, CodeFor(email)).startsWith(QStringLiteral("ERROR|")));
+
+  // The tries start again only with a code asked for after the last one ended:
+  // voided, as here, or expired.
+  ASSERT_EQ(RequestCode(QStringLiteral("Cy"), email), QStringLiteral("OK|Code sent"));
+  EXPECT_EQ(Verify(email, wrongCode()), QStringLiteral("ERROR|That code is not right. 4 tries left."));
+  *now += 15 * 60 + 1;
+  ASSERT_EQ(RequestCode(QStringLiteral("Cy"), email), QStringLiteral("OK|Code sent"));
+  EXPECT_EQ(Verify(email, wrongCode()), QStringLiteral("ERROR|That code is not right. 4 tries left."));
+  EXPECT_TRUE(Verify(email, CodeFor(email)).startsWith(QStringLiteral("OK|")));
+}
+
+TEST_F(DemoTrader, AVerifiedTraderIsUntouchedUntilANewCodeIsVerified) {
+  const QString email = QStringLiteral("ann@example.com");
+  const QString token = VerifiedToken(email);
+  auto contact = [&] {
+    demo::TraderStore store(data.filePath(QStringLiteral("traders.sqlite")));
+    const std::optional<demo::TraderStore::Contact> c = store.contact(email);
+    return c ? c->name + QLatin1Char('/') + c->phone : QStringLiteral("(none)");
+  };
+  ASSERT_EQ(contact(), QStringLiteral("Ann Lee/"));
+
+  // Someone else asks for a code for the address, and guesses.
+  EXPECT_EQ(RequestCode(QStringLiteral("Mallory"), email, QStringLiteral("0666")), QStringLiteral("OK|Code sent"));
+  EXPECT_TRUE(
+      Verify(email, CodeFor(email) == QStringLiteral("000000") ? QStringLiteral("000001") : QStringLiteral("000000"))
+          .startsWith(QStringLiteral("ERROR|")));
+  EXPECT_EQ(contact(), QStringLiteral("Ann Lee/"));
+  EXPECT_TRUE(List(token).startsWith(QLatin1Char('<')));
+
+  // Whoever has the mailed code does verify, and only then the details change.
+  const QString reply = Verify(email, CodeFor(email));
+  ASSERT_TRUE(reply.startsWith(QStringLiteral("OK|"))) << reply.toStdString();
+  EXPECT_EQ(contact(), QStringLiteral("Mallory/0666"));
+  EXPECT_EQ(List(token), QStringLiteral("ERROR|Token not verified"));
+  EXPECT_TRUE(List(ExtractTraderToken(reply)).startsWith(QLatin1Char('<')));
 }
 
 TEST_F(DemoTrader, ControlCharactersAreRefusedInEveryField) {

@@ -11,15 +11,21 @@
 
 // A plain TCP connection to 127.0.0.1, for tests that need a client to
 // misbehave: stay idle, trickle, or send what a well-behaved client never would.
+// `from` picks another loopback address (127.x.y.z) for the client's end, so the
+// service sees a second client.
 class RawSocket {
  public:
-  explicit RawSocket(int port) {
+  explicit RawSocket(int port, in_addr_t from = INADDR_LOOPBACK) {
     fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_addr.s_addr = htonl(from);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<uint16_t>(port));
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (fd_ >= 0 && ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    if (fd_ >= 0 && (::bind(fd_, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
+                     ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)) {
       ::close(fd_);
       fd_ = -1;
     }
