@@ -7,13 +7,14 @@
 
 #include "app/lazy_tab.h"
 #include "dictionary/dictionary_page.h"
+#include "search/criteria.h"
 #include "search/search_form.h"
 #include "search/search_page.h"
-#include "service/connectivity.h"
 #include "trading/trader_settings.h"
 #include "trading/trading_page.h"
 #include "trading/trading_rules.h"
 #include "ui/accessibility.h"
+#include "ui/exchange_runner.h"
 #include "ui/tab_bar.h"
 #include "valuation/valuation_page.h"
 
@@ -64,7 +65,7 @@ void TForm1::FormCreate() {
     return FTradingPage;
   });
   mainTabWindow->addTab(FTradingTab, QStringLiteral("\u21C4  Trading"));
-  // A trader verified in an earlier run has plates to load at once.
+  // A trader verified in an earlier run has plates to load after the start-up load.
   if (!stored.token.isEmpty()) tradingPage();
   // The overlay lies above the tabs.
   FWaitOverlay.waitBox->raise();
@@ -80,9 +81,6 @@ void TForm1::FormCreate() {
 
   InstallKeyboardShortcuts();
   ApplyAdaptiveLayout();
-  if (FTradingPage && FTradingPage->traderVerified() && !FTradingPage->traderToken().isEmpty()) {
-    FTradingPage->LoadMyTraderPlates();
-  }
 }
 
 void TForm1::InstallKeyboardShortcuts() {
@@ -137,28 +135,44 @@ void TForm1::FormShow() {
   if (FStarted) return;
   FStarted = true;
   FStartupLoading = true;
-  // Let the window paint once before the blocking loads.
-  QCoreApplication::processEvents();
-  if (EnsureOnline()) {
+  // The probe, the age list and the category tree, one after the other, off the
+  // UI thread: the window paints and answers meanwhile. Offline, one message
+  // says so and both stay empty.
+  SearchForm& form = FSearchPage->form();
+  form.setAgeListLoading(true);
+  ExchangeSteps steps;
+  steps.reply = [this](const QByteArray& body) {
+    FSearchPage->form().setAgeListLoading(false);
     try {
-      FSearchPage->form().LoadAgeData(FPlatform);
+      FSearchPage->form().ShowAgeList(body);
     } catch (const std::exception& e) {
       showMessage(QStringLiteral("Age list failed:\r\n") + FailureOf(e).message);
     }
-    // The tree reports its own failures; anything escaping it is reported here.
-    try {
-      dictionaryPage()->LoadXMLToFMXTree();
-    } catch (const std::exception& e) {
-      showMessage(QStringLiteral("Dictionary load failed:\r\n") + FailureOf(e).message);
-    }
-  }
-  FStartupLoading = false;
+    LoadCategoryTreeAtStart();
+  };
+  steps.failure = [this](const ServiceFailure& failure) {
+    FSearchPage->form().setAgeListLoading(false);
+    showMessage(QStringLiteral("Age list failed:\r\n") + failure.message);
+    LoadCategoryTreeAtStart();
+  };
+  steps.offline = [this] {
+    FSearchPage->form().setAgeListLoading(false);
+    StartupFinished();
+  };
+  RunExchange(*this, this, AgeListExchange(), std::move(steps));
 }
 
-bool TForm1::EnsureOnline() {
-  if (IsServiceReachable(FPlatform.baseUrl, FPlatform.scaled(endpoints::kProbeTimeouts))) return true;
-  showMessage(NoConnectionMessage());
-  return false;
+void TForm1::LoadCategoryTreeAtStart() {
+  // The tree reports its own failures.
+  dictionaryPage()->LoadXMLToFMXTree([this] { StartupFinished(); });
+}
+
+void TForm1::StartupFinished() {
+  FStartupLoading = false;
+  // A trader verified in an earlier run: the plates come last.
+  if (FTradingPage && FTradingPage->traderVerified() && !FTradingPage->traderToken().isEmpty()) {
+    FTradingPage->LoadMyTraderPlates();
+  }
 }
 
 void TForm1::showMessage(const QString& text) {

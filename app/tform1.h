@@ -25,13 +25,11 @@ class TForm1 : public QWidget, public PageHost {
 
   void FormShow();
   void MainNavigationClick(QObject* sender);
-  bool EnsureOnline();
   void ApplyAdaptiveLayout();
 
   // What the pages may ask of the window.
   const TPlatform& platform() const override { return FPlatform; }
   void showMessage(const QString& text) override;
-  bool ensureOnline() override { return EnsureOnline(); }
   WaitOverlay& waitOverlay() override { return FWaitOverlay; }
   bool startupLoading() const override { return FStartupLoading; }
   void searchForWord(const QString& word) override;
@@ -54,6 +52,8 @@ class TForm1 : public QWidget, public PageHost {
  private:
   void FormCreate();
   void InstallKeyboardShortcuts();
+  void LoadCategoryTreeAtStart();
+  void StartupFinished();
 
   TPlatform FPlatform;
   TabBar* FTabBar = nullptr;

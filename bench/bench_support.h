@@ -36,6 +36,16 @@ inline long ResidentKiB() {
   return fields.size() > 1 ? fields[1].toLong() * 4 : 0;
 }
 
+// The most resident memory this process has had, in KiB (VmHWM).
+inline long PeakResidentKiB() {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& line : status.readAll().split('\n')) {
+    if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
+  }
+  return 0;
+}
+
 inline void Settle() {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QCoreApplication::processEvents();

@@ -1,6 +1,7 @@
 // Speed of the hot paths of a search reply:
 //   a) parsing and filtering a reply of 100 entries;
-//   b) building and laying out 100 result rows in the result list, painted once.
+//   b) building and laying out 100 result rows in the result list, painted once;
+//   c) a reply of the full 8 MiB a reply may be (about 100,000 entries), shown.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -10,6 +11,7 @@
 #include "bench/bench_support.h"
 #include "search/search_page.h"
 #include "search/search_results.h"
+#include "service/http_client.h"
 #include "ui/plate_list.h"
 #include "ui/platform.h"
 
@@ -58,5 +60,31 @@ void BM_Build100Rows(benchmark::State& state) {
   state.counters["rows"] = form.searchPage()->ListBox1->count();
 }
 BENCHMARK(BM_Build100Rows)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// About 100,000 entries in the 8 MiB every reply is held to: the search reads
+// the 100 it asked for. Run alone (--benchmark_filter=OversizedReply) for the
+// peak memory to mean this reply.
+void BM_OversizedReply(benchmark::State& state) {
+  TForm1 form(BenchPlatform());
+  form.show();
+  QCoreApplication::processEvents();
+  QByteArray body = "<?xml version=\"1.0\"?>\n<results>\n<q w=\"ROSE\"/>\n<n c=\"1\"/>\n";
+  const QByteArray entry =
+      "<p a=\"-1\" s=\"1\" n=\"1\" l=\"250.50\" h=\"900\" e=\"t\" c=\"R0S 1\" m=\"R0S 1\" d=\"x\"/>\n";
+  while (body.size() + entry.size() + 11 < kMaxReplyBytes) body += entry;
+  body += "</results>\n";
+  const long before = PeakResidentKiB();
+  for (auto _ : state) {
+    form.searchPage()->ShowSearchResults(body, kSent);
+    form.repaint();
+    state.PauseTiming();
+    form.searchPage()->ListBox1->clear();
+    Settle();
+    state.ResumeTiming();
+  }
+  state.counters["reply_MiB"] = static_cast<double>(body.size()) / (1024 * 1024);
+  state.counters["peak_growth_MiB"] = static_cast<double>(PeakResidentKiB() - before) / 1024;
+}
+BENCHMARK(BM_OversizedReply)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

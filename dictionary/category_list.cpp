@@ -19,10 +19,11 @@ FormFields CategoryListFields(const CategoryListRequest& r) {
           {QStringLiteral("sublabel"), r.subLabel}};
 }
 
-QByteArray PerformCategoryListRequest(const QString& baseUrl, const CategoryListRequest& request,
-                                      endpoints::Timeouts timeouts) {
-  return PostFormForBody(baseUrl + QLatin1String(CategoryListScript(request.category)), CategoryListFields(request),
-                         timeouts);
+Exchange CategoryListExchange(const CategoryListRequest& request) {
+  Exchange e = PostExchange(CategoryListScript(request.category), CategoryListFields(request),
+                            endpoints::kCategoryListTimeouts, QStringLiteral("Loading..."));
+  e.resetCaptionAfter = false;
+  return e;
 }
 
 bool IsZeroPlates(const QString& plates) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "service/endpoints.h"
+#include "service/exchange.h"
 #include "service/http_client.h"
 #include "service/plate_data.h"
 
@@ -33,8 +34,8 @@ bool IsInterestingCategory(const QString& category);
 const char* CategoryListScript(const QString& category);
 // "cat", "subnum", "sublabel", in that order.
 FormFields CategoryListFields(const CategoryListRequest& request);
-QByteArray PerformCategoryListRequest(const QString& baseUrl, const CategoryListRequest& request,
-                                      endpoints::Timeouts timeouts = endpoints::kCategoryListTimeouts);
+// The list of a sub-category, under "Loading...".
+Exchange CategoryListExchange(const CategoryListRequest& request);
 
 // The entries of a list reply in document order: every child element of the root,
 // less those whose "plates" is a whole number equal to 0. Empty without a root;

@@ -42,14 +42,12 @@ FormFields CategoryRequestFields() {
   return {{QStringLiteral("test"), QStringLiteral("0")}};
 }
 
-QByteArray PerformCategoryRequest(const QString& baseUrl, endpoints::Timeouts timeouts) {
-  HttpClient client(timeouts);
-  client.setHeader(QStringLiteral("Accept-Encoding"), QStringLiteral("identity"));
-  const HttpResponse response =
-      client.postForm(baseUrl + QLatin1String(endpoints::kCategories), CategoryRequestFields());
-  // An error page is not a category document.
-  RequireHttpOk(response);
-  return response.body;
+Exchange CategoryTreeExchange() {
+  Exchange e = PostExchange(endpoints::kCategories, CategoryRequestFields(), endpoints::kCategoriesTimeouts);
+  e.headerName = QStringLiteral("Accept-Encoding");
+  e.headerValue = QStringLiteral("identity");
+  e.probeFirst = false;
+  return e;
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "service/endpoints.h"
+#include "service/exchange.h"
 #include "service/http_client.h"
 
 // One item of the category tree: what it shows, the category name the service
@@ -37,11 +38,10 @@ QString PremiumPlatesLabel();      // "Premium Plates"
 // premium icon and the release handler.
 CategoryItem InterestingPlatesBranch();
 
-// The category request: "test=0", asked for uncompressed. Throws for a transport
-// failure, a time-out or a status other than 200.
+// The category request: "test=0", asked for uncompressed, a status of 200
+// required. Part of the start-up load, which has probed the service already.
 FormFields CategoryRequestFields();
-QByteArray PerformCategoryRequest(const QString& baseUrl,
-                                  endpoints::Timeouts timeouts = endpoints::kCategoriesTimeouts);
+Exchange CategoryTreeExchange();
 
 // The top level of the tree for a category document: "Interesting Plates", the
 // crowned "Premium Plates" when the document has one at its top level, then the

@@ -9,8 +9,8 @@
 #include "dictionary/category_tree.h"
 #include "dictionary/dictionary_layout.h"
 #include "ranges/open_link.h"
-#include "service/background.h"
 #include "ui/colours.h"
+#include "ui/exchange_runner.h"
 #include "ui/page_host.h"
 #include "ui/plate_list.h"
 #include "ui/plate_row.h"
@@ -87,15 +87,26 @@ void DictionaryPage::ApplyLayout(double tabWidth) {
 
 // ---- the tree -------------------------------------------------------------------
 
-void DictionaryPage::LoadXMLToFMXTree() {
+void DictionaryPage::LoadXMLToFMXTree(std::function<void()> done) {
+  ExchangeSteps steps;
+  steps.reply = [this, done](const QByteArray& body) {
+    ShowCategoryTree(body);
+    if (done) done();
+  };
+  steps.failure = [this, done](const ServiceFailure& failure) {
+    ShowCategoryTreeFailure(failure);
+    if (done) done();
+  };
+  RunExchange(host_, this, CategoryTreeExchange(), std::move(steps));
+}
+
+void DictionaryPage::ShowCategoryTree(const QByteArray& body) {
   dictTreeView->clear();
   FLastExpandedRoot = nullptr;
   QFont font = dictTreeView->font();
   font.setPixelSize(18);
   font.setBold(true);
   try {
-    const QByteArray body =
-        PerformCategoryRequest(host_.platform().baseUrl, host_.platform().scaled(endpoints::kCategoriesTimeouts));
     const std::optional<std::vector<CategoryItem>> tree = BuildCategoryTree(body);
     if (!tree) {
       host_.showMessage(QStringLiteral("getcat returned no XML root"));
@@ -106,10 +117,15 @@ void DictionaryPage::LoadXMLToFMXTree() {
     dictTreeView->setUpdatesEnabled(true);
   } catch (const std::exception& e) {
     dictTreeView->setUpdatesEnabled(true);
-    const ServiceFailure failure = FailureOf(e);
-    host_.showMessage(QStringLiteral("LoadXMLToFMXTree failed:\r\n") + failure.typeName + QStringLiteral("\r\n") +
-                      failure.message);
+    ShowCategoryTreeFailure(FailureOf(e));
   }
+}
+
+void DictionaryPage::ShowCategoryTreeFailure(const ServiceFailure& failure) {
+  dictTreeView->clear();
+  FLastExpandedRoot = nullptr;
+  host_.showMessage(QStringLiteral("LoadXMLToFMXTree failed:\r\n") + failure.typeName + QStringLiteral("\r\n") +
+                    failure.message);
 }
 
 bool DictionaryPage::eventFilter(QObject* watched, QEvent* event) {
@@ -148,20 +164,15 @@ void DictionaryPage::TreeItemMouseUp(QTreeWidgetItem* item) {
 
 void DictionaryPage::LoadSubItemXMLAsync(const QString& category, int subIndex, const QString& subLabel) {
   const CategoryListRequest request{category, subIndex, subLabel};
-  if (!host_.ensureOnline()) return;
-  FDictionaryInterestingMode = IsInterestingCategory(category);
-  if (FTabWidth > 0) ApplyLayout(FTabWidth);
-
-  WaitOverlay& overlay = host_.waitOverlay();
-  overlay.show(LoadingCaption());
-  overlay.placeCentred();
-
-  const QString baseUrl = host_.platform().baseUrl;
-  const endpoints::Timeouts timeouts = host_.platform().scaled(endpoints::kCategoryListTimeouts);
-  RunBackgroundRequest(
-      this, [baseUrl, request, timeouts] { return PerformCategoryListRequest(baseUrl, request, timeouts); },
-      [this](QByteArray bytes) { ShowCategoryList(bytes); },
-      [this](const ServiceFailure& failure) { ShowCategoryListFailure(failure); });
+  ExchangeSteps steps;
+  // The list's mode and the split follow once the service has answered the probe.
+  steps.sending = [this, category] {
+    FDictionaryInterestingMode = IsInterestingCategory(category);
+    if (FTabWidth > 0) ApplyLayout(FTabWidth);
+  };
+  steps.reply = [this](const QByteArray& bytes) { ShowCategoryList(bytes); };
+  steps.failure = [this](const ServiceFailure& failure) { ShowCategoryListFailure(failure); };
+  RunExchange(host_, this, CategoryListExchange(request), std::move(steps));
 }
 
 void DictionaryPage::ShowCategoryList(const QByteArray& bytes) {
@@ -181,13 +192,11 @@ void DictionaryPage::ShowCategoryList(const QByteArray& bytes) {
   }
   catListBox->endUpdate();
   SizeCategoryRows();
-  host_.waitOverlay().hide(false);
   // The list is left empty; the user hears why.
   if (!parseError.isEmpty()) host_.showMessage(QStringLiteral("Unable to load dictionary:\r\n") + parseError);
 }
 
 void DictionaryPage::ShowCategoryListFailure(const ServiceFailure& failure) {
-  host_.waitOverlay().hide(false);
   host_.showMessage(QStringLiteral("Unable to load dictionary:\r\n") + failure.message);
 }
 

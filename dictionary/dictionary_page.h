@@ -2,6 +2,7 @@
 
 #include <QPointF>
 #include <QWidget>
+#include <functional>
 
 #include "dictionary/category_list.h"
 #include "service/failure.h"
@@ -21,7 +22,10 @@ class DictionaryPage : public QWidget {
   explicit DictionaryPage(PageHost& host);
 
   // Builds the tree from the service; blocks. Reports its own failures.
-  void LoadXMLToFMXTree();
+  // Loads the category tree; `done` runs once the reply or the failure is shown.
+  void LoadXMLToFMXTree(std::function<void()> done = {});
+  void ShowCategoryTree(const QByteArray& body);
+  void ShowCategoryTreeFailure(const ServiceFailure& failure);
   // The accordion: a release over a category opens it and closes the one open before.
   void dictTreeViewMouseUp(QPointF position);
   void TreeItemMouseUp(QTreeWidgetItem* item);

@@ -33,8 +33,9 @@ FormFields RangeRequestFields(const RangeRequest& r) {
   };
 }
 
-QByteArray PerformRangeRequest(const QString& baseUrl, const RangeRequest& request, endpoints::Timeouts timeouts) {
-  return PostFormForBody(baseUrl + QLatin1String(endpoints::kRange), RangeRequestFields(request), timeouts);
+Exchange RangePageExchange(const RangeRequest& request) {
+  return PostExchange(endpoints::kRange, RangeRequestFields(request), endpoints::kRangeTimeouts,
+                      request.page == 0 ? QStringLiteral("Loading...") : QStringLiteral("Loading more..."));
 }
 
 SourceIcon RangeSourceIcon(const QString& code) {

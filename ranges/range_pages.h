@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "service/endpoints.h"
+#include "service/exchange.h"
 #include "service/http_client.h"
 #include "service/plate_data.h"
 
@@ -24,8 +25,9 @@ struct RangeRequest {
 };
 
 FormFields RangeRequestFields(const RangeRequest& request);
-QByteArray PerformRangeRequest(const QString& baseUrl, const RangeRequest& request,
-                               endpoints::Timeouts timeouts = endpoints::kRangeTimeouts);
+// One page of a range from "getrange.php": "Loading..." over the first page,
+// "Loading more..." over the next ones.
+Exchange RangePageExchange(const RangeRequest& request);
 
 // Range rows: "d" DVLA, "e" eBay, anything else a trader.
 SourceIcon RangeSourceIcon(const QString& code);

@@ -4,7 +4,7 @@
 
 #include "ranges/open_link.h"
 #include "ranges/range_pages.h"
-#include "service/background.h"
+#include "ui/exchange_runner.h"
 #include "ui/page_host.h"
 #include "ui/plate_list.h"
 #include "ui/plate_row.h"
@@ -61,16 +61,8 @@ void RangeView::CheckPagingSoon() {
 
 void RangeView::LoadRangePage() {
   if (FRangeLoading || !FRangeHasMore) return;
-  // Held while the probe runs: the probe lets events through, and a scroll or
-  // resize meanwhile must not start a second probe and a second message.
-  FRangeLoading = true;
-  const bool online = host_.ensureOnline();
-  FRangeLoading = false;
-  if (!online) {
-    FPagingHeld = true;
-    return;
-  }
-  FPagingHeld = false;
+  // Held from the probe to the reply: a scroll or resize meanwhile must not
+  // start a second request, nor a second probe and a second message.
   FRangeLoading = true;
   RangeRequest request;
   request.page = FRangePage;
@@ -80,22 +72,20 @@ void RangeView::LoadRangePage() {
   request.budget = criteria_.Budget;
   request.accuracy = criteria_.Accuracy;
 
-  WaitOverlay& overlay = host_.waitOverlay();
-  overlay.show(request.page == 0 ? LoadingCaption() : QStringLiteral("Loading more..."));
-  overlay.placeCentred();
-
-  const QString baseUrl = host_.platform().baseUrl;
-  const endpoints::Timeouts timeouts = host_.platform().scaled(endpoints::kRangeTimeouts);
-  RunBackgroundRequest(
-      this, [baseUrl, request, timeouts] { return PerformRangeRequest(baseUrl, request, timeouts); },
-      [this, request](QByteArray bytes) { ShowRangePage(bytes, request); },
-      [this](const ServiceFailure& failure) { ShowRangeFailure(failure); });
+  ExchangeSteps steps;
+  steps.sending = [this] { FPagingHeld = false; };
+  steps.offline = [this] {
+    FRangeLoading = false;
+    FPagingHeld = true;
+  };
+  steps.reply = [this, request](const QByteArray& bytes) { ShowRangePage(bytes, request); };
+  steps.failure = [this](const ServiceFailure& failure) { ShowRangeFailure(failure); };
+  RunExchange(host_, this, RangePageExchange(request), std::move(steps));
 }
 
 void RangeView::ShowRangeFailure(const ServiceFailure& failure) {
   FRangeHasMore = false;
   FRangeLoading = false;
-  host_.waitOverlay().hide(true);
   host_.showMessage(QStringLiteral("Unable to load plate range:\r\n") + failure.message);
 }
 
@@ -115,7 +105,6 @@ void RangeView::ShowRangePage(const QByteArray& bytes, const RangeRequest& sent)
     FRangeHasMore = false;
     host_.showMessage(QStringLiteral("Unable to load plate range:\r\n") + FailureOf(e).message);
   }
-  host_.waitOverlay().hide(true);
   FRangeLoading = false;
   CheckPagingSoon();
 }

@@ -4,7 +4,7 @@
 #include <limits>
 #include <pugixml.hpp>
 
-#include "service/http_client.h"
+#include "service/endpoints.h"
 #include "service/xml.h"
 
 int BudgetButtonIndex(qint32 budget) {
@@ -48,6 +48,14 @@ QString FilterWordText(const QString& text) {
     if (out.size() == kWordMaxLength) break;
   }
   return out;
+}
+
+Exchange AgeListExchange() {
+  Exchange e;
+  e.script = QLatin1String(endpoints::kAgeData);
+  e.method = ExchangeMethod::Get;
+  e.timeouts = endpoints::kAgeDataTimeouts;
+  return e;
 }
 
 std::optional<AgeListData> ParseAgeList(const QByteArray& body) {

@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+#include "service/exchange.h"
+
 // The search settings shared by the whole window.
 struct TSearchCriteria {
   QString Word;
@@ -38,6 +40,10 @@ struct AgeListData {
   // the list and the search always agree; none when there is no row.
   std::optional<qint16> maxAge;
 };
+
+// The age list request of the start-up load: the first exchange of the run, so
+// the service is probed before it; a status of 200 required.
+Exchange AgeListExchange();
 
 // Parses the "age_data.php" reply. The selected row is "list_item_index" when
 // that row exists, else the row of "current_index" + 1 (20 + 1 by default), else

@@ -5,20 +5,18 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
-#include <QScrollBar>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QValidator>
 #include <cmath>
 
 #include "search/search_layout.h"
-#include "service/endpoints.h"
-#include "service/http_client.h"
 #include "ui/colours.h"
 #include "ui/field_edit.h"
-#include "ui/platform.h"
-#include "ui/rounded_card.h"
 #include "ui/layout_units.h"
+#include "ui/rounded_card.h"
+#include "ui/spinner.h"
 #include "ui/style.h"
 
 namespace {
@@ -171,12 +169,8 @@ void SearchForm::build() {
   SearchButtonCard->setAccessibleDescription(QStringLiteral("Search registrations for the word"));
 }
 
-void SearchForm::LoadAgeData(const TPlatform& platform) {
-  HttpClient client(platform.scaled(endpoints::kAgeDataTimeouts));
-  const HttpResponse response = client.get(platform.baseUrl + QLatin1String(endpoints::kAgeData));
-  // An error page is a failure of the load, not an age list.
-  RequireHttpOk(response);
-  const std::optional<AgeListData> data = ParseAgeList(response.body);
+void SearchForm::ShowAgeList(const QByteArray& body) {
+  const std::optional<AgeListData> data = ParseAgeList(body);
   if (!data) return;
   ageList->setUpdatesEnabled(false);
   ageList->clear();
@@ -194,6 +188,24 @@ void SearchForm::LoadAgeData(const TPlatform& platform) {
     ageList->verticalScrollBar()->setValue(data->scrollOffset);
   }
   if (data->maxAge) criteria_.MaxAge = *data->maxAge;
+}
+
+void SearchForm::setAgeListLoading(bool loading) {
+  if (!loading && !ageSpinner_) return;
+  if (!ageSpinner_) {
+    ageSpinner_ = new Spinner(AgeCard);
+    ageSpinner_->setObjectName(QStringLiteral("ageListSpinner"));
+    ageSpinner_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+  ageSpinner_->resize(24, 24);
+  ageSpinner_->move((AgeCard->width() - 24) / 2, (AgeCard->height() - 24) / 2);
+  ageSpinner_->setVisible(loading);
+  ageSpinner_->setSpinning(loading);
+  if (loading) ageSpinner_->raise();
+}
+
+bool SearchForm::ageListLoading() const {
+  return ageSpinner_ && ageSpinner_->isSpinning();
 }
 
 void SearchForm::ageListRowChanged(int row) {

@@ -12,8 +12,8 @@ class QListWidget;
 class QListWidgetItem;
 class QWidget;
 class RoundedCard;
+class Spinner;
 struct SearchPageLayout;
-struct TPlatform;
 
 // The search form on its card: the word field, the budget and accuracy cards,
 // the vehicle-age list and the search button, and the handlers that keep
@@ -23,9 +23,12 @@ class SearchForm : public QObject {
  public:
   SearchForm(QWidget* page, TSearchCriteria& criteria);
 
-  // Fills the age list from the service; blocks. Throws the request's or the
-  // document's error; a reply without a document element changes nothing.
-  void LoadAgeData(const TPlatform& platform);
+  // Fills the age list from the service's reply. Throws the document's error; a
+  // reply without a document element changes nothing.
+  void ShowAgeList(const QByteArray& body);
+  // A spinner turns in the empty age list while it loads.
+  void setAgeListLoading(bool loading);
+  bool ageListLoading() const;
 
   void ageListItemClick(QListWidgetItem* item);
   void ageListRowChanged(int row);
@@ -76,4 +79,5 @@ class SearchForm : public QObject {
   void build();
 
   TSearchCriteria& criteria_;
+  Spinner* ageSpinner_ = nullptr;
 };

@@ -14,17 +14,13 @@ FormFields SearchRequestFields(const SearchRequest& request) {
   };
 }
 
-QByteArray PerformSearch(const QString& baseUrl, const SearchRequest& request, endpoints::Timeouts timeouts) {
-  HttpClient client(timeouts);
-  const HttpResponse response =
-      client.postForm(baseUrl + QLatin1String(endpoints::kSearch), SearchRequestFields(request));
-  if (response.status == 429) {
-    throw ServiceError(QLatin1String(kRateLimitPrefix) +
-                           QStringLiteral("You're searching a little too quickly. Please wait a moment and try again."),
-                       FailureKind::RateLimited, QStringLiteral("RateLimitError"), response.status);
-  }
-  RequireHttpOk(response);
-  return response.body;
+Exchange SearchExchange(const SearchRequest& request) {
+  Exchange e = PostExchange(endpoints::kSearch, SearchRequestFields(request), endpoints::kSearchTimeouts,
+                            SearchStageCaptions()[0]);
+  e.status = StatusPolicy::RateLimitedOrMustBeOk;
+  e.placement = OverlayPlacement::Search;
+  e.resetCaptionAfter = false;
+  return e;
 }
 
 const std::array<QString, kSearchStageCount>& SearchStageCaptions() {
@@ -46,9 +42,10 @@ int AdvanceSearchStage(int stage, double elapsedSeconds) {
 }
 
 QString SearchFailureMessage(const ServiceFailure& failure) {
-  const QString prefix = QLatin1String(kRateLimitPrefix);
+  if (failure.kind == FailureKind::RateLimited) {
+    return QStringLiteral("You're searching a little too quickly. Please wait a moment and try again.");
+  }
   const QString& error = failure.message;
-  if (error.startsWith(prefix)) return error.mid(prefix.size());
   const QString lower = error.toLower();
   if (failure.kind == FailureKind::Timeout || lower.contains(QStringLiteral("timeout")) ||
       lower.contains(QStringLiteral("timed out"))) {

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "service/endpoints.h"
+#include "service/exchange.h"
 #include "service/http_client.h"
 
 // What a search sends: copied from the criteria on the UI thread, owned by the task.
@@ -20,10 +21,9 @@ inline constexpr int kSearchResultLimit = 100;
 // The six fields of "rmsearch_beta.php", in the order the service expects.
 FormFields SearchRequestFields(const SearchRequest& request);
 
-// Performs the search exchange (pool thread). Returns the body bytes; throws a
-// rate-limited ServiceError "RATE_LIMIT|…" for 429 and HttpStatusError otherwise.
-QByteArray PerformSearch(const QString& baseUrl, const SearchRequest& request,
-                         endpoints::Timeouts timeouts = endpoints::kSearchTimeouts);
+// The search exchange: the fields posted to "rmsearch_beta.php", 429 read as
+// rate limiting, under the overlay's first progress caption.
+Exchange SearchExchange(const SearchRequest& request);
 
 inline constexpr int kSearchStageCount = 5;
 // Captions of the progress stages 0..4.
@@ -34,8 +34,6 @@ inline constexpr std::array<int, kSearchStageCount> kSearchStageThresholds{0, 6,
 // The stage the status tick leaves after `elapsedSeconds`, starting from `stage`;
 // a late tick may pass several stages at once.
 int AdvanceSearchStage(int stage, double elapsedSeconds);
-
-inline constexpr const char* kRateLimitPrefix = "RATE_LIMIT|";
 
 // The message the failure step shows: the rate-limit sentence alone, the time-out
 // advice for a time-out (or any error whose text speaks of one), otherwise

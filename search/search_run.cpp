@@ -11,9 +11,9 @@
 #include "search/search_page.h"
 #include "search/search_request.h"
 #include "search/search_results.h"
-#include "service/background.h"
 #include "service/service_text.h"
 #include "ui/colours.h"
+#include "ui/exchange_runner.h"
 #include "ui/page_host.h"
 #include "ui/plate_list.h"
 #include "ui/plate_row.h"
@@ -31,6 +31,8 @@ constexpr CardButtonStyle kNoMatchButtonStyle{colours::kPrimaryFill, colours::kP
 }  // namespace
 
 void SearchPage::searchBtnClick() {
+  // The age list and the categories are still loading: a search now would go
+  // out without the vehicle age the user sees.
   if (host_.startupLoading()) return;
   const QString word = TrimControl(FForm->searchword->text());
   SearchCriteria.Word = word;
@@ -40,7 +42,6 @@ void SearchPage::searchBtnClick() {
   }
   // Recorded before the connectivity check, so an offline attempt is remembered.
   FHistory->AddSearchHistory(word, SearchCriteria.Budget, SearchCriteria.Accuracy, SearchCriteria.MaxAge);
-  if (!host_.ensureOnline()) return;
 
   SearchRequest request;
   request.word = word;
@@ -48,27 +49,23 @@ void SearchPage::searchBtnClick() {
   request.accuracy = SearchCriteria.Accuracy;
   request.maxAge = SearchCriteria.MaxAge;
 
-  WaitOverlay& overlay = host_.waitOverlay();
-  overlay.show(SearchStageCaptions()[0]);
-  overlay.placeForSearch();
-  DataMemo->clear();
-  ListBox1->clear();
-
+  // The progress captions count from the click.
   FSearchStatusStage = 0;
   FSearchStatusStarted = host_.platform().now();
   FSearchStatusTimer->start();
-
-  const QString baseUrl = host_.platform().baseUrl;
-  const endpoints::Timeouts timeouts = host_.platform().scaled(endpoints::kSearchTimeouts);
-  RunBackgroundRequest(
-      this, [baseUrl, request, timeouts] { return PerformSearch(baseUrl, request, timeouts); },
-      [this, request](QByteArray bytes) { ShowSearchResults(bytes, request); },
-      [this](const ServiceFailure& failure) { ShowSearchFailure(failure); });
+  ExchangeSteps steps;
+  steps.sending = [this] {
+    DataMemo->clear();
+    ListBox1->clear();
+  };
+  steps.offline = [this] { FSearchStatusTimer->stop(); };
+  steps.reply = [this, request](const QByteArray& bytes) { ShowSearchResults(bytes, request); };
+  steps.failure = [this](const ServiceFailure& failure) { ShowSearchFailure(failure); };
+  RunExchange(host_, this, SearchExchange(request), std::move(steps));
 }
 
 void SearchPage::ShowSearchFailure(const ServiceFailure& failure) {
   FSearchStatusTimer->stop();
-  host_.waitOverlay().hide(false);
   ReturnToFormAfterFailure();
   host_.showMessage(SearchFailureMessage(failure));
 }
@@ -112,7 +109,6 @@ void SearchPage::ShowSearchResults(const QByteArray& bytes, const SearchRequest&
     ReturnToFormAfterFailure();
     host_.showMessage(QStringLiteral("Search failed:\r\n") + FailureOf(e).message);
   }
-  host_.waitOverlay().hide(false);
 }
 
 void SearchPage::AddNoMatchRow() {

@@ -1,5 +1,8 @@
 #include "service/http_client.h"
 
+#include <QCoreApplication>
+#include <QThread>
+#include <atomic>
 #include <memory>
 
 #include "service/curl_library.h"
@@ -25,6 +28,8 @@ size_t appendBody(char* data, size_t size, size_t count, void* user) {
   return bytes;
 }
 
+std::atomic<bool> g_forbiddenOnUiThread{false};
+
 struct CurlDeleter {
   void operator()(CURL* handle) const { Curl()->easy_cleanup(handle); }
 };
@@ -34,16 +39,8 @@ struct SlistDeleter {
 
 }  // namespace
 
-void RequireHttpOk(const HttpResponse& response) {
-  if (response.status != 200) {
-    throw HttpStatusError(response.status);
-  }
-}
-
-QByteArray PostFormForBody(const QString& url, const FormFields& fields, endpoints::Timeouts timeouts) {
-  const HttpResponse response = HttpClient(timeouts).postForm(url, fields);
-  RequireHttpOk(response);
-  return response.body;
+void SetNetworkForbiddenOnUiThread(bool forbidden) {
+  g_forbiddenOnUiThread.store(forbidden, std::memory_order_relaxed);
 }
 
 void HttpClient::setHeader(const QString& name, const QString& value) {
@@ -79,6 +76,12 @@ HttpResponse HttpClient::postRaw(const QString& url, const QByteArray& body, con
 
 HttpResponse HttpClient::perform(Method method, const QString& url, const QByteArray* body,
                                  const QString& contentType) {
+  if (g_forbiddenOnUiThread.load(std::memory_order_relaxed)) {
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (app && QThread::currentThread() == app->thread()) {
+      qFatal("A network exchange ran on the UI thread: %s", qPrintable(url));
+    }
+  }
   // Everything the handle points at is declared before it, so it outlives the
   // handle's clean-up.
   char errorBuffer[CURL_ERROR_SIZE] = {};

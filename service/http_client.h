@@ -21,12 +21,10 @@ struct HttpResponse {
   QByteArray body;
 };
 
-// Throws HttpStatusError for any status but 200.
-void RequireHttpOk(const HttpResponse& response);
-
-// The usual exchange of a feature: a form posted with a fresh client, a status
-// of 200 required, the body returned.
-QByteArray PostFormForBody(const QString& url, const FormFields& fields, endpoints::Timeouts timeouts);
+// While set, a request made on the application's UI thread stops the program
+// with a message: the window tests set it, so that no exchange can slip back
+// onto the UI thread and freeze the window unnoticed.
+void SetNetworkForbiddenOnUiThread(bool forbidden);
 
 // One exchange per call over a fresh libcurl easy handle. TLS peers are verified.
 // Not thread-affine, but one client serves one thread at a time.

@@ -5,7 +5,6 @@
 #include <QLineEdit>
 
 #include "ranges/open_link.h"
-#include "service/background.h"
 #include "service/ini_file.h"
 #include "service/service_text.h"
 #include "trading/trader_replies.h"
@@ -14,11 +13,11 @@
 #include "trading/trading_layout.h"
 #include "trading/trading_widgets.h"
 #include "ui/colours.h"
+#include "ui/exchange_runner.h"
 #include "ui/field_edit.h"
 #include "ui/page_host.h"
 #include "ui/rounded_card.h"
 #include "ui/style.h"
-#include "ui/wait_overlay.h"
 
 namespace {
 
@@ -32,10 +31,6 @@ constexpr CardButtonStyle kDangerStyle{colours::kDangerFill, colours::kDangerBor
 
 const QString kUnverifiedText = QStringLiteral("Create or verify your trader account by email");
 const QString kVerifyFailed = QStringLiteral("[V7] Unable to verify code:\r\n");
-
-QString unexpectedReply(const QString& reply) {
-  return QStringLiteral("Unexpected server reply:\r\n") + reply;
-}
 
 }  // namespace
 
@@ -162,37 +157,20 @@ void AccountPanel::TradingSendCodeClick() {
     host_.showMessage(QStringLiteral("Enter your email address."));
     return;
   }
-  if (!host_.ensureOnline()) return;
-  host_.waitOverlay().show(QStringLiteral("Sending email..."));
-  host_.waitOverlay().placeCentred();
-  const QString baseUrl = host_.platform().baseUrl;
-  const endpoints::Timeouts timeouts = host_.platform().scaled(endpoints::kTraderAccountTimeouts);
-  RunBackgroundRequest(
-      this,
-      [baseUrl, name, email, phone, timeouts] {
-        return RequestVerificationCode(baseUrl, name, email, phone, timeouts);
-      },
-      [this](const QString& reply) { ShowCodeReply(reply); },
-      [this](const ServiceFailure& failure) {
-        host_.waitOverlay().hide(true);
-        host_.showMessage(QStringLiteral("Unable to send verification email:\r\n") + failure.message);
-      });
-}
-
-void AccountPanel::ShowCodeReply(const QString& reply) {
-  host_.waitOverlay().hide(true);
-  switch (ClassifyTraderReply(reply)) {
-    case TraderReplyKind::Ok:
-      TradingAccountStatusLabel->setText(QStringLiteral("Email sent - enter the 6 digit code"));
-      TradingCodeEdit->setFocus(Qt::OtherFocusReason);
-      break;
-    case TraderReplyKind::Error:
-      host_.showMessage(TraderReplyRest(reply));
-      break;
-    case TraderReplyKind::Unexpected:
-      host_.showMessage(unexpectedReply(reply));
-      break;
-  }
+  ExchangeSteps steps;
+  steps.reply = [this](const QByteArray& body) {
+    const TraderReplyReading reading = ReadTraderReply(BytesToText(body), UnexpectedReplyText::WithReply);
+    if (!reading.ok) {
+      host_.showMessage(reading.message);
+      return;
+    }
+    TradingAccountStatusLabel->setText(QStringLiteral("Email sent - enter the 6 digit code"));
+    TradingCodeEdit->setFocus(Qt::OtherFocusReason);
+  };
+  steps.failure = [this](const ServiceFailure& failure) {
+    host_.showMessage(QStringLiteral("Unable to send verification email:\r\n") + failure.message);
+  };
+  RunExchange(host_, this, CodeRequestExchange(name, email, phone), std::move(steps));
 }
 
 void AccountPanel::TradingVerifyClick() {
@@ -202,46 +180,31 @@ void AccountPanel::TradingVerifyClick() {
     host_.showMessage(QStringLiteral("Enter the 6 digit verification code."));
     return;
   }
-  if (!host_.ensureOnline()) return;
-  host_.waitOverlay().show(QStringLiteral("Verifying..."));
-  host_.waitOverlay().placeCentred();
-  const QString baseUrl = host_.platform().baseUrl;
-  const endpoints::Timeouts timeouts = host_.platform().scaled(endpoints::kTraderAccountTimeouts);
-  RunBackgroundRequest(
-      this, [baseUrl, email, code, timeouts] { return VerifyTraderCode(baseUrl, email, code, timeouts); },
-      [this](const QString& reply) { ShowVerificationReply(reply); },
-      [this](const ServiceFailure& failure) {
-        host_.waitOverlay().hide(true);
-        host_.showMessage(kVerifyFailed + failure.message);
-      });
+  ExchangeSteps steps;
+  steps.reply = [this](const QByteArray& body) { ShowVerificationReply(BytesToText(body)); };
+  steps.failure = [this](const ServiceFailure& failure) { host_.showMessage(VerificationFailureMessage(failure)); };
+  RunExchange(host_, this, VerificationExchange(email, code), std::move(steps));
 }
 
 void AccountPanel::ShowVerificationReply(const QString& reply) {
-  host_.waitOverlay().hide(true);
-  switch (ClassifyTraderReply(reply)) {
-    case TraderReplyKind::Ok: {
-      const QString token = ExtractTraderToken(reply);
-      // A token must fit on one line of the settings file: one that cannot is a
-      // failed verification, not a stored token (and is never shown).
-      if (HasControlCharacters(token)) {
-        host_.showMessage(kVerifyFailed + QStringLiteral("The service sent a token that cannot be stored."));
-        return;
-      }
-      account_.setToken(token);
-      // "OK|" without a token leaves the account as it was: nothing saved, nothing said.
-      if (!account_.FTraderVerified) return;
-      SaveTraderSettings();
-      UpdateTraderAccountStatus();
-      Q_EMIT verified();
-      break;
-    }
-    case TraderReplyKind::Error:
-      host_.showMessage(TraderReplyRest(reply));
-      break;
-    case TraderReplyKind::Unexpected:
-      host_.showMessage(unexpectedReply(reply));
-      break;
+  const TraderReplyReading reading = ReadTraderReply(reply, UnexpectedReplyText::WithReply);
+  if (!reading.ok) {
+    host_.showMessage(reading.message);
+    return;
   }
+  const QString token = ExtractTraderToken(reply);
+  // A token must fit on one line of the settings file: one that cannot is a
+  // failed verification, not a stored token (and is never shown).
+  if (HasControlCharacters(token)) {
+    host_.showMessage(kVerifyFailed + QStringLiteral("The service sent a token that cannot be stored."));
+    return;
+  }
+  account_.setToken(token);
+  // "OK|" without a token leaves the account as it was: nothing saved, nothing said.
+  if (!account_.FTraderVerified) return;
+  SaveTraderSettings();
+  UpdateTraderAccountStatus();
+  Q_EMIT verified();
 }
 
 void AccountPanel::TradingSignOutClick() {

@@ -64,7 +64,6 @@ class AccountPanel : public QObject {
  private:
   void build();
   QString settingsPath() const;
-  void ShowCodeReply(const QString& reply);
   void ShowVerificationReply(const QString& reply);
 
   PageHost& host_;

@@ -7,7 +7,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 
-#include "service/background.h"
+#include "service/service_text.h"
 #include "trading/trader_account.h"
 #include "trading/trader_requests.h"
 #include "trading/trading_layout.h"
@@ -15,6 +15,7 @@
 #include "trading/trading_widgets.h"
 #include "ui/colours.h"
 #include "ui/elided_label.h"
+#include "ui/exchange_runner.h"
 #include "ui/page_host.h"
 #include "ui/style.h"
 
@@ -74,25 +75,19 @@ void MyPlatesCard::LoadMyTraderPlates() {
     TradingMyPlatesStatus->clear();
     return;
   }
-  if (!host_.ensureOnline()) {
-    TradingMyPlatesStatus->setText(QStringLiteral("No internet connection."));
-    return;
-  }
-  TradingMyPlatesStatus->setText(QStringLiteral("Loading your plates..."));
-  const QString baseUrl = host_.platform().baseUrl;
   const QString token = account_.FTraderToken;
-  const endpoints::Timeouts timeouts = host_.platform().scaled(endpoints::kTraderListTimeouts);
+  TradingMyPlatesStatus->setText(QStringLiteral("Loading your plates..."));
+  ExchangeSteps steps;
+  steps.offline = [this] { TradingMyPlatesStatus->setText(QStringLiteral("No internet connection.")); };
   // No request number: when loads overlap, the reply that arrives last wins.
-  RunBackgroundRequest(
-      this, [baseUrl, token, timeouts] { return FetchTraderPlates(baseUrl, token, timeouts); },
-      [this, token](const QString& reply) {
-        if (account_.holds(token)) ShowPlateList(reply);
-      },
-      [this, token](const ServiceFailure& failure) {
-        if (!account_.holds(token)) return;
-        TradingMyPlatesStatus->setText(QStringLiteral("Unable to load plates."));
-        host_.showMessage(QStringLiteral("Unable to load your plates:\r\n") + failure.message);
-      });
+  steps.reply = [this](const QByteArray& body) { ShowPlateList(PlateListText(BytesToText(body))); };
+  steps.failure = [this](const ServiceFailure& failure) {
+    TradingMyPlatesStatus->setText(QStringLiteral("Unable to load plates."));
+    host_.showMessage(QStringLiteral("Unable to load your plates:\r\n") + failure.message);
+  };
+  // A reply for an account that has signed out since is dropped.
+  steps.wanted = [this, token] { return account_.holds(token); };
+  RunExchange(host_, this, PlateListExchange(token), std::move(steps));
 }
 
 void MyPlatesCard::ShowPlateList(const QString& reply) {
@@ -185,32 +180,22 @@ void MyPlatesCard::TradingDeletePlateClick(QObject* sender) {
 void MyPlatesCard::DeleteConfirmed(qint32 id, const QString& token) {
   // Signed out while the question was open: the listing is no longer this account's to delete.
   if (!account_.holds(token)) return;
-  if (!host_.ensureOnline()) return;
-  const QString baseUrl = host_.platform().baseUrl;
-  const endpoints::Timeouts timeouts = host_.platform().scaled(endpoints::kTraderDeleteTimeouts);
-  RunBackgroundRequest(
-      this, [baseUrl, token, id, timeouts] { return DeleteTraderPlate(baseUrl, token, id, timeouts); },
-      [this, id, token](const QString& reply) {
-        if (account_.holds(token)) ShowDeleteReply(id, reply);
-      },
-      [this, token](const ServiceFailure& failure) {
-        if (!account_.holds(token)) return;
-        host_.showMessage(QStringLiteral("Unable to delete plate:\r\n") + failure.message);
-      });
+  ExchangeSteps steps;
+  steps.reply = [this, id](const QByteArray& body) { ShowDeleteReply(id, BytesToText(body)); };
+  steps.failure = [this](const ServiceFailure& failure) {
+    host_.showMessage(QStringLiteral("Unable to delete plate:\r\n") + failure.message);
+  };
+  steps.wanted = [this, token] { return account_.holds(token); };
+  RunExchange(host_, this, DeletePlateExchange(token, id), std::move(steps));
 }
 
 void MyPlatesCard::ShowDeleteReply(qint32 id, const QString& reply) {
-  switch (ClassifyTraderReply(reply)) {
-    case TraderReplyKind::Ok:
-      Q_EMIT plateDeleted(id, TraderReplyRest(reply));
-      break;
-    case TraderReplyKind::Error:
-      host_.showMessage(TraderReplyRest(reply));
-      break;
-    case TraderReplyKind::Unexpected:
-      host_.showMessage(QStringLiteral("Unexpected server reply."));
-      break;
+  const TraderReplyReading reading = ReadTraderReply(reply, UnexpectedReplyText::Plain);
+  if (!reading.ok) {
+    host_.showMessage(reading.message);
+    return;
   }
+  Q_EMIT plateDeleted(id, reading.rest);
 }
 
 void MyPlatesCard::applyLayout(const TradingLayout& l) {

@@ -4,17 +4,17 @@
 #include <QLineEdit>
 #include <QLocale>
 
-#include "service/background.h"
+#include "service/service_text.h"
 #include "trading/trader_account.h"
 #include "trading/trader_requests.h"
 #include "trading/trading_layout.h"
 #include "trading/trading_sections.h"
 #include "trading/trading_widgets.h"
 #include "ui/colours.h"
+#include "ui/exchange_runner.h"
 #include "ui/page_host.h"
 #include "ui/rounded_card.h"
 #include "ui/style.h"
-#include "ui/wait_overlay.h"
 
 namespace {
 
@@ -101,40 +101,27 @@ void SellForm::TradingSubmitClick() {
     host_.showMessage(QStringLiteral("Enter the asking price."));
     return;
   }
-  if (!host_.ensureOnline()) return;
-  host_.waitOverlay().show(QStringLiteral("Submitting..."));
-  host_.waitOverlay().placeCentred();
-  TradingStatusLabel->clear();
-  const QString baseUrl = host_.platform().baseUrl;
-  const endpoints::Timeouts timeouts = host_.platform().scaled(SubmissionTimeouts(submission.editId));
-  RunBackgroundRequest(
-      this, [baseUrl, submission, timeouts] { return SubmitTraderPlate(baseUrl, submission, timeouts); },
-      [this, token = submission.token](const QString& reply) {
-        host_.waitOverlay().hide(true);
-        if (account_.holds(token)) ShowSubmitReply(reply);
-      },
-      [this, token = submission.token](const ServiceFailure& failure) {
-        host_.waitOverlay().hide(true);
-        if (!account_.holds(token)) return;
-        host_.showMessage(QStringLiteral("Unable to submit plate:\r\n") + failure.message);
-      });
+  ExchangeSteps steps;
+  steps.sending = [this] { TradingStatusLabel->clear(); };
+  steps.reply = [this](const QByteArray& body) { ShowSubmitReply(BytesToText(body)); };
+  steps.failure = [this](const ServiceFailure& failure) {
+    host_.showMessage(QStringLiteral("Unable to submit plate:\r\n") + failure.message);
+  };
+  // The answer concerns the account it was sent for only.
+  steps.wanted = [this, token = submission.token] { return account_.holds(token); };
+  RunExchange(host_, this, SubmissionExchange(submission), std::move(steps));
 }
 
 void SellForm::ShowSubmitReply(const QString& reply) {
-  switch (ClassifyTraderReply(reply)) {
-    case TraderReplyKind::Ok:
-      TradingStatusLabel->setText(TraderReplyRest(reply));
-      ResetPlateSubmitForm();
-      Q_EMIT plateSubmitted();
-      break;
-    case TraderReplyKind::Error:
-      // The form and the listing being edited stay for another try.
-      host_.showMessage(TraderReplyRest(reply));
-      break;
-    case TraderReplyKind::Unexpected:
-      host_.showMessage(QStringLiteral("Unexpected server reply:\r\n") + reply);
-      break;
+  const TraderReplyReading reading = ReadTraderReply(reply, UnexpectedReplyText::WithReply);
+  if (!reading.ok) {
+    // The form and the listing being edited stay for another try.
+    host_.showMessage(reading.message);
+    return;
   }
+  TradingStatusLabel->setText(reading.rest);
+  ResetPlateSubmitForm();
+  Q_EMIT plateSubmitted();
 }
 
 void SellForm::showFields(bool expanded) {

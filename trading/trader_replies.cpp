@@ -26,6 +26,21 @@ QString TraderReplyRest(const QString& reply) {
   return {};
 }
 
+TraderReplyReading ReadTraderReply(const QString& reply, UnexpectedReplyText unexpected) {
+  switch (ClassifyTraderReply(reply)) {
+    case TraderReplyKind::Ok:
+      return {true, TraderReplyRest(reply), {}};
+    case TraderReplyKind::Error:
+      return {false, {}, TraderReplyRest(reply)};
+    case TraderReplyKind::Unexpected:
+      break;
+  }
+  return {false,
+          {},
+          unexpected == UnexpectedReplyText::WithReply ? QStringLiteral("Unexpected server reply:\r\n") + reply
+                                                       : QStringLiteral("Unexpected server reply.")};
+}
+
 QString ExtractTraderToken(const QString& reply) {
   constexpr qsizetype kStart = 3;  // just after "OK|"
   const qsizetype bar = reply.indexOf(QLatin1Char('|'), kStart);

@@ -14,6 +14,18 @@ TraderReplyKind ClassifyTraderReply(const QString& reply);
 // What follows "OK|" or "ERROR|"; empty for an unexpected reply.
 QString TraderReplyRest(const QString& reply);
 
+// The one reading of a reply to the account, submit, update and delete
+// requests: "OK|" hands what follows to the caller; "ERROR|" carries the
+// service's message for the user, unchanged; anything else is an unexpected
+// reply, told with the reply itself or, for a delete, without it.
+enum class UnexpectedReplyText { WithReply, Plain };
+struct TraderReplyReading {
+  bool ok = false;
+  QString rest;     // what follows "OK|"
+  QString message;  // what the user is shown when the reply is not OK
+};
+TraderReplyReading ReadTraderReply(const QString& reply, UnexpectedReplyText unexpected);
+
 // The token of a successful verification: what follows "OK|" up to the next "|",
 // or everything after "OK|" when no "|" follows further on (a "|" directly after
 // "OK|" belongs to the token).

@@ -1,22 +1,18 @@
 #include "trading/trader_requests.h"
 
 #include "service/service_text.h"
-#include "trading/trader_replies.h"
 
-QString AccountBodyContentType() {
-  return QStringLiteral("application/x-www-form-urlencoded; charset=UTF-8");
+FormFields CodeRequestFields(const QString& name, const QString& email, const QString& phone) {
+  return {{QStringLiteral("action"), QStringLiteral("request_code")},
+          {QStringLiteral("name"), name},
+          {QStringLiteral("email"), email},
+          {QStringLiteral("phone"), phone}};
 }
 
-QByteArray CodeRequestBody(const QString& name, const QString& email, const QString& phone) {
-  const QString text = QStringLiteral("action=request_code&name=") + UrlEncode(name) + QStringLiteral("&email=") +
-                       UrlEncode(email) + QStringLiteral("&phone=") + UrlEncode(phone);
-  return text.toUtf8();
-}
-
-QByteArray VerificationBody(const QString& email, const QString& code) {
-  const QString text =
-      QStringLiteral("action=verify_code&email=") + UrlEncode(email) + QStringLiteral("&code=") + UrlEncode(code);
-  return text.toUtf8();
+FormFields VerificationFields(const QString& email, const QString& code) {
+  return {{QStringLiteral("action"), QStringLiteral("verify_code")},
+          {QStringLiteral("email"), email},
+          {QStringLiteral("code"), code}};
 }
 
 FormFields PlateListFields(const QString& token) {
@@ -60,58 +56,36 @@ FormFields SubmissionFields(const PlateSubmission& s) {
   return fields;
 }
 
-QString RequestVerificationCode(const QString& baseUrl, const QString& name, const QString& email, const QString& phone,
-                                endpoints::Timeouts timeouts) {
-  HttpClient client(timeouts);
-  const HttpResponse response = client.postRaw(baseUrl + QLatin1String(endpoints::kTraderAccount),
-                                               CodeRequestBody(name, email, phone), AccountBodyContentType());
-  RequireHttpOk(response);
-  return BytesToText(response.body);
+Exchange CodeRequestExchange(const QString& name, const QString& email, const QString& phone) {
+  return PostExchange(endpoints::kTraderAccount, CodeRequestFields(name, email, phone),
+                      endpoints::kTraderAccountTimeouts, QStringLiteral("Sending email..."));
 }
 
-VerificationError::VerificationError(const QString& step, const ServiceFailure& cause)
-    : ServiceError(step + QStringLiteral(": ") + cause.typeName + QStringLiteral(": ") + cause.message, cause.kind,
-                   cause.typeName, cause.httpStatus) {}
-
-QString VerifyTraderCode(const QString& baseUrl, const QString& email, const QString& code,
-                         endpoints::Timeouts timeouts) {
-  // The step is named before it starts, so a failure says where it happened.
-  QString step = QStringLiteral("creating HTTP client");
-  try {
-    HttpClient client;
-    step = QStringLiteral("creating UTF-8 request");
-    const QByteArray body = VerificationBody(email, code);
-    step = QStringLiteral("setting HTTP options");
-    client.setTimeouts(timeouts);
-    const QString contentType = AccountBodyContentType();
-    step = QStringLiteral("HTTP POST");
-    const HttpResponse response = client.postRaw(baseUrl + QLatin1String(endpoints::kTraderAccount), body, contentType);
-    RequireHttpOk(response);
-    step = QStringLiteral("reading response");
-    const QByteArray bytes = response.body;
-    step = QStringLiteral("decoding UTF-8 response");
-    const QString text = BytesToText(bytes);
-    step = QStringLiteral("queuing verification result");
-    return text;
-  } catch (const std::exception& e) {
-    throw VerificationError(step, FailureOf(e));
-  }
+Exchange VerificationExchange(const QString& email, const QString& code) {
+  return PostExchange(endpoints::kTraderAccount, VerificationFields(email, code), endpoints::kTraderAccountTimeouts,
+                      QStringLiteral("Verifying..."));
 }
 
-QString FetchTraderPlates(const QString& baseUrl, const QString& token, endpoints::Timeouts timeouts) {
-  return PlateListText(BytesToText(
-      PostFormForBody(baseUrl + QLatin1String(endpoints::kTraderManage), PlateListFields(token), timeouts)));
+Exchange PlateListExchange(const QString& token) {
+  return PostExchange(endpoints::kTraderManage, PlateListFields(token), endpoints::kTraderListTimeouts);
 }
 
-QString DeleteTraderPlate(const QString& baseUrl, const QString& token, qint32 id, endpoints::Timeouts timeouts) {
-  HttpClient client(timeouts);
-  const HttpResponse response =
-      client.postForm(baseUrl + QLatin1String(endpoints::kTraderManage), DeletePlateFields(token, id));
+Exchange DeletePlateExchange(const QString& token, qint32 id) {
+  Exchange e = PostExchange(endpoints::kTraderManage, DeletePlateFields(token, id), endpoints::kTraderDeleteTimeouts);
   // An error page of any status is read as a reply; it is an unexpected one.
-  return BytesToText(response.body);
+  e.status = StatusPolicy::Any;
+  return e;
 }
 
-QString SubmitTraderPlate(const QString& baseUrl, const PlateSubmission& submission, endpoints::Timeouts timeouts) {
-  return BytesToText(
-      PostFormForBody(baseUrl + SubmissionScript(submission.editId), SubmissionFields(submission), timeouts));
+Exchange SubmissionExchange(const PlateSubmission& submission) {
+  Exchange e = PostExchange(endpoints::kTraderSubmit, SubmissionFields(submission),
+                            SubmissionTimeouts(submission.editId), QStringLiteral("Submitting..."));
+  e.script = SubmissionScript(submission.editId);
+  return e;
+}
+
+QString VerificationFailureMessage(const ServiceFailure& failure) {
+  // Everything before the request leaves the machine cannot fail; what fails is the POST.
+  return QStringLiteral("[V7] Unable to verify code:\r\nHTTP POST: ") + failure.typeName + QStringLiteral(": ") +
+         failure.message;
 }

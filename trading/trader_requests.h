@@ -6,6 +6,7 @@
 #include <QtGlobal>
 
 #include "service/endpoints.h"
+#include "service/exchange.h"
 #include "service/failure.h"
 #include "service/http_client.h"
 
@@ -13,12 +14,10 @@
 // them, and the exchanges themselves (run on a pool thread, each with a fresh
 // HTTP client). Every exchange returns the reply as text.
 
-// The content type of the two account bodies, which are built by hand.
-QString AccountBodyContentType();  // "application/x-www-form-urlencoded; charset=UTF-8"
-
-QByteArray CodeRequestBody(const QString& name, const QString& email, const QString& phone);
-QByteArray VerificationBody(const QString& email, const QString& code);
-
+// The fields of each request, in the order the service reads them. The two
+// account requests go out as form-encoded UTF-8 like the rest.
+FormFields CodeRequestFields(const QString& name, const QString& email, const QString& phone);
+FormFields VerificationFields(const QString& email, const QString& code);
 FormFields PlateListFields(const QString& token);
 FormFields DeletePlateFields(const QString& token, qint32 id);
 
@@ -41,23 +40,15 @@ endpoints::Timeouts SubmissionTimeouts(qint32 editId);
 // Five fields, and for an update "action=update" and "id=" after them.
 FormFields SubmissionFields(const PlateSubmission& submission);
 
-// The code request; a status other than 200 throws HttpStatusError.
-QString RequestVerificationCode(const QString& baseUrl, const QString& name, const QString& email, const QString& phone,
-                                endpoints::Timeouts timeouts);
+// The exchanges. The account requests and the submission wait under the
+// overlay ("Sending email...", "Verifying...", "Submitting..."); the plate list
+// and the delete run without it. A delete's answer is read whatever its status.
+Exchange CodeRequestExchange(const QString& name, const QString& email, const QString& phone);
+Exchange VerificationExchange(const QString& email, const QString& code);
+Exchange PlateListExchange(const QString& token);
+Exchange DeletePlateExchange(const QString& token, qint32 id);
+Exchange SubmissionExchange(const PlateSubmission& submission);
 
-// The verification. A failure is reported as the step it happened in, the
-// error's type name and its message.
-class VerificationError : public ServiceError {
- public:
-  VerificationError(const QString& step, const ServiceFailure& cause);
-};
-QString VerifyTraderCode(const QString& baseUrl, const QString& email, const QString& code,
-                         endpoints::Timeouts timeouts);
-
-// The plate list, with the list's byte-order-mark rule applied.
-QString FetchTraderPlates(const QString& baseUrl, const QString& token, endpoints::Timeouts timeouts);
-
-// The delete request; its status is not examined.
-QString DeleteTraderPlate(const QString& baseUrl, const QString& token, qint32 id, endpoints::Timeouts timeouts);
-
-QString SubmitTraderPlate(const QString& baseUrl, const PlateSubmission& submission, endpoints::Timeouts timeouts);
+// What a failed verification says: the step it failed in, the error's type and
+// its message, after "[V7] Unable to verify code:".
+QString VerificationFailureMessage(const ServiceFailure& failure);

@@ -18,10 +18,8 @@ class PageHost {
   virtual const TPlatform& platform() const = 0;
   // A modal message with one OK button; the text is shown as plain text.
   virtual void showMessage(const QString& text) = 0;
-  // Probes the service; when it cannot be reached, says so and returns false.
-  virtual bool ensureOnline() = 0;
   virtual WaitOverlay& waitOverlay() = 0;
-  // True while the start-up load runs.
+  // True while the start-up load (probe, age list, categories) runs.
   virtual bool startupLoading() const = 0;
   // Shows the Search tab's form with `word` in the word field and searches for it
   // with the other search settings unchanged.

@@ -104,6 +104,12 @@ void WaitOverlay::placeCentred() {
   Label3->setGeometry((w - 120) / 2, sy + waitWheel->height() + 6, 120, 22);
 }
 
+void WaitOverlay::placeWide() {
+  placeCentred();
+  const QRect caption = Label3->geometry();
+  Label3->setGeometry(16, caption.y(), waitBox->width() - 32, caption.height());
+}
+
 void WaitOverlay::cover(const QRect& rect) {
   waitBox->setGeometry(rect);
 }

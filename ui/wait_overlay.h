@@ -38,6 +38,8 @@ class WaitOverlay {
   void placeForSearch();
   // Lists and pages place a 120-wide caption under a spinner raised by 18.
   void placeCentred();
+  // As placeCentred, the caption as wide as the window less 16 on each side.
+  void placeWide();
 
   // Keeps the panel covering the window.
   void cover(const QRect& rect);

@@ -11,7 +11,10 @@ FormFields ValuationRequestFields(const ValuationRequest& request) {
   };
 }
 
-QByteArray PerformValuation(const QString& baseUrl, const ValuationRequest& request, endpoints::Timeouts timeouts) {
+Exchange ValuationExchange(const ValuationRequest& request) {
   // An error page is a failed valuation, not a reply to read.
-  return PostFormForBody(baseUrl + QLatin1String(endpoints::kValuation), ValuationRequestFields(request), timeouts);
+  Exchange e = PostExchange(endpoints::kValuation, ValuationRequestFields(request), endpoints::kValuationTimeouts,
+                            QStringLiteral("Valuing registration..."));
+  e.placement = OverlayPlacement::Wide;
+  return e;
 }

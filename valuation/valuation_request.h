@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "service/endpoints.h"
+#include "service/exchange.h"
 #include "service/http_client.h"
 
 // What a valuation sends: the registration and the word it is read as, both
@@ -23,5 +24,5 @@ FormFields ValuationRequestFields(const ValuationRequest& request);
 
 // Performs the valuation exchange (pool thread) and returns the body bytes.
 // Throws the transport's error, or HttpStatusError for any status but 200.
-QByteArray PerformValuation(const QString& baseUrl, const ValuationRequest& request,
-                            endpoints::Timeouts timeouts = endpoints::kValuationTimeouts);
+// The valuation exchange, under "Valuing registration..." set as wide as the window.
+Exchange ValuationExchange(const ValuationRequest& request);

@@ -5,20 +5,12 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 
-#include "service/background.h"
+#include "ui/exchange_runner.h"
 #include "ui/page_host.h"
 #include "ui/wait_overlay.h"
 #include "valuation/valuation_page.h"
 #include "valuation/valuation_reply.h"
 #include "valuation/valuation_request.h"
-
-namespace {
-
-QString ValuingCaption() {
-  return QStringLiteral("Valuing registration...");
-}
-
-}  // namespace
 
 void ValuationPage::valuationButtonClick() {
   const ValuationRequest request =
@@ -27,25 +19,22 @@ void ValuationPage::valuationButtonClick() {
     host_.showMessage(QStringLiteral("Enter a registration and the word or name it represents."));
     return;
   }
-  if (!host_.ensureOnline()) return;
-
-  WaitOverlay& overlay = host_.waitOverlay();
-  overlay.show(ValuingCaption());
-  overlay.placeCentred();
-  // The centred caption is sized for "Loading..."; this one needs the overlay's width.
-  const QRect caption = overlay.Label3->geometry();
-  overlay.Label3->setGeometry(16, caption.y(), overlay.waitBox->width() - 32, caption.height());
-
-  const QString baseUrl = host_.platform().baseUrl;
-  const endpoints::Timeouts timeouts = host_.platform().scaled(endpoints::kValuationTimeouts);
-  RunBackgroundRequest(
-      this, [baseUrl, request, timeouts] { return ParseValuationReply(PerformValuation(baseUrl, request, timeouts)); },
-      [this](const ValuationReply& reply) { ShowValuation(reply); },
-      [this](const ServiceFailure& failure) { ShowValuationFailure(failure); });
+  ExchangeSteps steps;
+  steps.reply = [this](const QByteArray& body) {
+    ValuationReply reply;
+    try {
+      reply = ParseValuationReply(body);
+    } catch (const std::exception& e) {
+      ShowValuationFailure(FailureOf(e));
+      return;
+    }
+    ShowValuation(reply);
+  };
+  steps.failure = [this](const ServiceFailure& failure) { ShowValuationFailure(failure); };
+  RunExchange(host_, this, ValuationExchange(request), std::move(steps));
 }
 
 void ValuationPage::ShowValuation(const ValuationReply& reply) {
-  host_.waitOverlay().hide(true);
   // The service's own message stands alone, and the last valuation stays on the tab.
   if (reply.error) {
     host_.showMessage(*reply.error);
@@ -63,7 +52,6 @@ void ValuationPage::ShowValuation(const ValuationReply& reply) {
 }
 
 void ValuationPage::ShowValuationFailure(const ServiceFailure& failure) {
-  host_.waitOverlay().hide(true);
   host_.showMessage(ValuationFailureMessage(failure));
 }
 

@@ -155,8 +155,8 @@ TEST_F(DictionaryPageTest, InterestingPlatesShowPlatesThatOpenTheirLinks) {
   ShowDictionary();
   Release(Top(0));
   Release(Top(0)->child(1));  // Dateless
-  EXPECT_TRUE(Dict().interestingMode());
   ASSERT_TRUE(WaitFor([&] { return fake.count("getinteresting.php") == 1 && !Overlay(*form).isShown(); }));
+  EXPECT_TRUE(Dict().interestingMode());
   EXPECT_EQ(fake.requests("getinteresting.php")[0].fields[1].second, QStringLiteral("2"));
   EXPECT_EQ(fake.requests("getinteresting.php")[0].fields[2].second, QStringLiteral("Dateless"));
   EXPECT_NEAR(Dict().dictTreeView->width(), form->mainTabWindow->width() * 0.46, 1);
@@ -227,8 +227,12 @@ TEST_F(DictionaryPageTest, AListAskedForOfflineChangesNothing) {
   fake.script("", {200, "", 3000});
   Release(Top(0));
   Release(Top(0)->child(1));  // Interesting Plates, Dateless
+  ASSERT_TRUE(WaitFor([&] { return platform.messages.size() == 1; }));
+  EXPECT_FALSE(Dict().interestingMode());
+  EXPECT_EQ(Dict().dictTreeView->width(), treeWidth);
   Release(Top(2));
   Release(Top(2)->child(0));  // Animals, Pets
+  ASSERT_TRUE(WaitFor([&] { return platform.messages.size() == 2; }));
   EXPECT_EQ(platform.messages, QStringList(2, NoConnectionMessage()));
   EXPECT_FALSE(Dict().interestingMode());
   EXPECT_EQ(Dict().dictTreeView->width(), treeWidth);

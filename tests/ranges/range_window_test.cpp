@@ -223,9 +223,8 @@ TEST_F(RangeWindowTest, AShortFirstPageInATallWindowLoadsMorePagesByItself) {
   Tap(Search(*form).ListBox1->rows()[0]);
   PlateList* list = Range(*form).rangeList;
   // No scroll at all: pages arrive until the list reaches past its view.
-  ASSERT_TRUE(WaitFor([&] {
-    return !Range(*form).rangeLoading() && list->contentHeight() - list->visibleHeight() >= 150;
-  }));
+  ASSERT_TRUE(
+      WaitFor([&] { return !Range(*form).rangeLoading() && list->contentHeight() - list->visibleHeight() >= 150; }));
   Pump(100);
   const size_t asked = fake.count("getrange.php");
   EXPECT_GT(asked, 1u);
@@ -233,9 +232,8 @@ TEST_F(RangeWindowTest, AShortFirstPageInATallWindowLoadsMorePagesByItself) {
   EXPECT_EQ(list->viewportY(), 0);
   // A taller window makes room for more, and more come.
   form->resize(394, 1900);
-  ASSERT_TRUE(WaitFor([&] {
-    return !Range(*form).rangeLoading() && list->contentHeight() - list->visibleHeight() >= 150;
-  }));
+  ASSERT_TRUE(
+      WaitFor([&] { return !Range(*form).rangeLoading() && list->contentHeight() - list->visibleHeight() >= 150; }));
   EXPECT_GT(fake.count("getrange.php"), asked);
   EXPECT_TRUE(platform.messages.isEmpty());
 }
@@ -256,6 +254,7 @@ TEST_F(RangeWindowTest, OpeningARangeOfflineSaysSoOnce) {
   fake.script("", {200, "late", 3000});  // the service stops answering
   platform.messagesRunEventLoop = true;  // as a real message box does
   Tap(Search(*form).ListBox1->rows()[0]);
+  ASSERT_TRUE(WaitFor([&] { return !platform.messages.isEmpty(); }));
   Pump(300);
   EXPECT_EQ(platform.messages,
             QStringList{QStringLiteral("No internet connection.\r\nPlease check your connection and try again.")});

@@ -21,7 +21,7 @@ class HistoryWindowTest : public FormTest {
 TEST_F(HistoryWindowTest, TwentySixSearchesKeepTheLastTwentyFive) {
   StartOffline();
   for (int i = 0; i < 26; ++i) SearchFor(QStringLiteral("WORD%1").arg(i));
-  EXPECT_EQ(platform.messages.size(), 26);  // each one offline
+  ASSERT_TRUE(WaitFor([&] { return platform.messages.size() == 26; }));  // each one offline
   QSettings ini(HistoryPath(), QSettings::IniFormat);
   ini.beginGroup(QStringLiteral("SearchHistory"));
   EXPECT_EQ(ini.value(QStringLiteral("Count")).toInt(), 25);
@@ -109,10 +109,12 @@ TEST_F(HistoryWindowTest, PopupListsPicksAndRemoves) {
 TEST_F(HistoryWindowTest, PickedEntriesAndAgeTextsAreTakenAsPlainText) {
   QFile file(HistoryPath());
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write("[SearchHistory]\nCount=2\nWord0=<b>kim</b> 1-ABCDEFGHIJKLMNOPQRSTUVWXYZ|3000|2|0\nWord1=ROSE|3000|2|-1\n");
+  file.write(
+      "[SearchHistory]\nCount=2\nWord0=<b>kim</b> 1-ABCDEFGHIJKLMNOPQRSTUVWXYZ|3000|2|0\nWord1=ROSE|3000|2|-1\n");
   file.close();
-  fake.script("age_data.php", {200, "<ages current_index=\"0\"><age label=\"&lt;i&gt;1965&lt;/i&gt;\"/>"
-                                    "<age label=\"1966\"/></ages>"});
+  fake.script("age_data.php", {200,
+                               "<ages current_index=\"0\"><age label=\"&lt;i&gt;1965&lt;/i&gt;\"/>"
+                               "<age label=\"1966\"/></ages>"});
   Start();
   QTest::mouseClick(Criteria(*form).searchword, Qt::LeftButton);
   ASSERT_EQ(History(*form).FSearchHistoryList->count(), 2);

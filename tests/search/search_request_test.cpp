@@ -35,8 +35,8 @@ TEST(SearchFailure, RateLimitTimeOutAndOtherErrors) {
     QString error;
     QString shown;
   } cases[] = {
-      {FailureKind::RateLimited,
-       QStringLiteral("RATE_LIMIT|You're searching a little too quickly. Please wait a moment and try again."),
+      // A 429: the kind alone says so, whatever the text.
+      {FailureKind::RateLimited, QStringLiteral("Server returned HTTP 429"),
        QStringLiteral("You're searching a little too quickly. Please wait a moment and try again.")},
       {FailureKind::Timeout, QStringLiteral("Operation timed out after 60001 milliseconds with 0 bytes received"),
        timeout},

@@ -112,7 +112,8 @@ TEST_F(SearchWindowTest, FailuresShowTheirMessageAndLeaveTheFormUsable) {
 TEST(SearchTransport, TransportErrorsBecomeSearchFailed) {
   const SearchRequest request{QStringLiteral("ROSE"), 3000, 2, 0};
   try {
-    PerformSearch(QStringLiteral("http://127.0.0.1:%1/").arg(FakeService::RefusedPort()), request, {1000, 1000});
+    PerformExchange(QStringLiteral("http://127.0.0.1:%1/").arg(FakeService::RefusedPort()), SearchExchange(request),
+                    {1000, 1000});
     FAIL();
   } catch (const ServiceError& e) {
     EXPECT_EQ(e.kind(), FailureKind::Transport);
@@ -201,6 +202,7 @@ TEST_F(SearchWindowTest, OfflineSearchIsRecordedButNotSent) {
       std::make_unique<TForm1>(platform.make(QStringLiteral("http://127.0.0.1:%1/").arg(FakeService::RefusedPort())));
   TypeWord(QStringLiteral("KIM"));
   Search(*form).searchBtnClick();
+  ASSERT_TRUE(WaitFor([&] { return !platform.messages.isEmpty(); }));
   EXPECT_EQ(platform.messages.value(0),
             QStringLiteral("No internet connection.\r\nPlease check your connection and try again."));
   EXPECT_FALSE(Overlay(*form).waitBox->isVisible());
@@ -249,8 +251,9 @@ TEST_F(SearchWindowTest, AFailedWidenSearchReturnsToTheFormWithTheWidenedCriteri
 }
 
 TEST_F(SearchWindowTest, RepliesAreReadInTheEncodingTheyDeclare) {
-  const QByteArray pound1252 = "<?xml version=\"1.0\" encoding=\"windows-1252\"?><r><a/><b/>"
-                               "<p a=\"-1\" s=\"1\" n=\"1\" l=\"5\" e=\"t\" c=\"AB\" m=\"AB \xA3\" d=\"x\"/></r>";
+  const QByteArray pound1252 =
+      "<?xml version=\"1.0\" encoding=\"windows-1252\"?><r><a/><b/>"
+      "<p a=\"-1\" s=\"1\" n=\"1\" l=\"5\" e=\"t\" c=\"AB\" m=\"AB \xA3\" d=\"x\"/></r>";
   fake.script("rmsearch_beta.php", {200, pound1252});
   Start();
   TypeWord(QStringLiteral("AB"));

@@ -4,9 +4,10 @@
 
 #include <QThread>
 #include <QThreadPool>
+#include <optional>
 
-#include "service/background.h"
 #include "service/connectivity.h"
+#include "service/exchange.h"
 #include "tests/support/fake_service.h"
 #include "tests/support/test_platform.h"
 
@@ -55,11 +56,37 @@ TEST(HttpClient, TimeOutMessageSaysTimedOut) {
 TEST(HttpClient, RefusedConnectionIsATransportError) {
   HttpClient client({1000, 1000});
   EXPECT_THROW(client.get(QStringLiteral("http://127.0.0.1:%1/").arg(FakeService::RefusedPort())), HttpTransportError);
-  EXPECT_THROW(RequireHttpOk({503, {}}), ServiceError);
-  try {
-    RequireHttpOk({503, {}});
-  } catch (const ServiceError& e) {
-    EXPECT_EQ(e.message(), QStringLiteral("Server returned HTTP 503"));
+}
+
+// Each exchange judges its answer's status by its policy.
+TEST(PerformExchange, StatusPolicies) {
+  FakeService fake;
+  const struct {
+    int status;
+    StatusPolicy policy;
+    std::optional<FailureKind> fails;
+    QString message;
+  } cases[] = {
+      {200, StatusPolicy::MustBeOk, std::nullopt, {}},
+      {503, StatusPolicy::MustBeOk, FailureKind::HttpStatus, QStringLiteral("Server returned HTTP 503")},
+      {429, StatusPolicy::MustBeOk, FailureKind::HttpStatus, QStringLiteral("Server returned HTTP 429")},
+      {429, StatusPolicy::RateLimitedOrMustBeOk, FailureKind::RateLimited, QStringLiteral("Server returned HTTP 429")},
+      {404, StatusPolicy::RateLimitedOrMustBeOk, FailureKind::HttpStatus, QStringLiteral("Server returned HTTP 404")},
+      {500, StatusPolicy::Any, std::nullopt, {}},
+  };
+  for (const auto& c : cases) {
+    fake.script("s.php", {c.status, "body"});
+    Exchange e;
+    e.script = QStringLiteral("s.php");
+    e.status = c.policy;
+    try {
+      EXPECT_EQ(PerformExchange(fake.baseUrl(), e, {2000, 2000}), QByteArray("body")) << c.status;
+      EXPECT_FALSE(c.fails.has_value()) << c.status;
+    } catch (const ServiceError& error) {
+      ASSERT_TRUE(c.fails.has_value()) << c.status;
+      EXPECT_EQ(error.kind(), *c.fails) << c.status;
+      EXPECT_EQ(error.message(), c.message) << c.status;
+    }
   }
 }
 
@@ -77,61 +104,6 @@ TEST(IsServiceReachable, AnyAnswerCountsButSilenceOrRefusalDoesNot) {
   fake.script("", {200, "x", 10000});
   EXPECT_FALSE(IsServiceReachable(fake.baseUrl()));
   EXPECT_EQ(fake.requests("").back().method, "HEAD");
-}
-
-TEST(BackgroundRequest, ExactlyOneStepOnTheUiThreadInQueueOrder) {
-  QThreadPool* pool = QThreadPool::globalInstance();
-  const int oldMax = pool->maxThreadCount();
-  pool->setMaxThreadCount(1);  // tasks finish in start order, so steps queue in that order
-  QObject context;
-  std::vector<int> order;
-  std::vector<ServiceFailure> failures;
-  int onUiThread = 0;
-  for (int i = 0; i < 6; ++i) {
-    RunBackgroundRequest(
-        &context,
-        [i]() -> int {
-          if (i % 2) throw HttpStatusError(500);
-          return i;
-        },
-        [&](int value) {
-          order.push_back(value);
-          onUiThread += QThread::currentThread() == qApp->thread();
-        },
-        [&, i](const ServiceFailure& failure) {
-          failures.push_back(failure);
-          order.push_back(i);
-          onUiThread += QThread::currentThread() == qApp->thread();
-        });
-  }
-  EXPECT_TRUE(WaitFor([&] { return order.size() == 6; }));
-  Pump(100);
-  pool->setMaxThreadCount(oldMax);
-  EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4, 5}));
-  EXPECT_EQ(onUiThread, 6);
-  ASSERT_EQ(failures.size(), 3u);
-  for (const ServiceFailure& f : failures) {
-    EXPECT_EQ(f.kind, FailureKind::HttpStatus);
-    EXPECT_EQ(f.httpStatus, 500);
-    EXPECT_EQ(f.message, QStringLiteral("Server returned HTTP 500"));
-  }
-}
-
-TEST(BackgroundRequest, StepForADestroyedContextIsDropped) {
-  bool ran = false;
-  {
-    QObject context;
-    RunBackgroundRequest(
-        &context,
-        [] {
-          QThread::msleep(50);
-          return 1;
-        },
-        [&](int) { ran = true; }, [&](const ServiceFailure&) { ran = true; });
-  }
-  QThreadPool::globalInstance()->waitForDone(2000);
-  Pump(100);
-  EXPECT_FALSE(ran);
 }
 
 TEST(HttpClient, RepliesOverTheSizeLimitAreRefused) {

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "app/tform1.h"
+#include "service/http_client.h"
 #include "tests/support/fake_service.h"
 #include "tests/support/form_access.h"
 #include "tests/support/test_platform.h"
@@ -22,6 +23,10 @@
 // start-up load finished.
 class FormTest : public ::testing::Test {
  protected:
+  // No exchange of the window may run on the UI thread: one that did would stop the test.
+  FormTest() { SetNetworkForbiddenOnUiThread(true); }
+  ~FormTest() override { SetNetworkForbiddenOnUiThread(false); }
+
   FakeService fake;
   TestPlatform platform;
   std::unique_ptr<TForm1> form;

@@ -4,15 +4,17 @@
 
 #include "tests/support/fake_service.h"
 
-TEST(TraderRequests, AccountBodiesAreBuiltByHandWithUrlEncode) {
-  EXPECT_EQ(CodeRequestBody(QStringLiteral("Ann Lee"), QStringLiteral("ann+1@example.com"), QString()),
+TEST(TraderRequests, AccountBodiesAreEncodedWithUrlEncode) {
+  const auto body = [](const FormFields& fields) { return HttpClient::EncodeForm(fields); };
+  EXPECT_EQ(body(CodeRequestFields(QStringLiteral("Ann Lee"), QStringLiteral("ann+1@example.com"), QString())),
             QByteArray("action=request_code&name=Ann+Lee&email=ann%2B1%40example.com&phone="));
-  EXPECT_EQ(CodeRequestBody(QStringLiteral("Zoë & Co"), QStringLiteral("z@x"), QStringLiteral("+44 7700 900123")),
-            QByteArray("action=request_code&name=Zo%C3%AB+%26+Co&email=z%40x&phone=%2B44+7700+900123"));
-  EXPECT_EQ(VerificationBody(QStringLiteral("ann@example.com"), QStringLiteral("12 456")),
+  EXPECT_EQ(
+      body(CodeRequestFields(QStringLiteral("Zoë & Co"), QStringLiteral("z@x"), QStringLiteral("+44 7700 900123"))),
+      QByteArray("action=request_code&name=Zo%C3%AB+%26+Co&email=z%40x&phone=%2B44+7700+900123"));
+  EXPECT_EQ(body(VerificationFields(QStringLiteral("ann@example.com"), QStringLiteral("12 456"))),
             QByteArray("action=verify_code&email=ann%40example.com&code=12+456"));
-  EXPECT_EQ(VerificationBody(QString(), QStringLiteral("abcdef")), QByteArray("action=verify_code&email=&code=abcdef"));
-  EXPECT_EQ(AccountBodyContentType(), QStringLiteral("application/x-www-form-urlencoded; charset=UTF-8"));
+  EXPECT_EQ(body(VerificationFields(QString(), QStringLiteral("abcdef"))),
+            QByteArray("action=verify_code&email=&code=abcdef"));
 }
 
 TEST(TraderRequests, FieldsInTheOrderTheServiceReadsThem) {
@@ -57,16 +59,18 @@ TEST(TraderRequests, SubmissionIsTrimmedUpperCasedAndChoosesItsScript) {
 TEST(TraderRequests, AFailedVerificationNamesItsStepAndTheErrorType) {
   const auto failureOf = [](const QString& baseUrl) {
     try {
-      VerifyTraderCode(baseUrl, QStringLiteral("a@b.c"), QStringLiteral("123456"), {2000, 2000});
+      PerformExchange(baseUrl, VerificationExchange(QStringLiteral("a@b.c"), QStringLiteral("123456")), {2000, 2000});
     } catch (const ServiceError& e) {
-      return e.message();
+      return VerificationFailureMessage(e.failure());
     }
     return QStringLiteral("no failure");
   };
   const QString refused = failureOf(QStringLiteral("http://127.0.0.1:%1/").arg(FakeService::RefusedPort()));
-  EXPECT_TRUE(refused.startsWith(QStringLiteral("HTTP POST: HttpTransportError: "))) << refused.toStdString();
+  EXPECT_TRUE(refused.startsWith(QStringLiteral("[V7] Unable to verify code:\r\nHTTP POST: HttpTransportError: ")))
+      << refused.toStdString();
 
   FakeService fake;
   fake.script("trader_account.php", {404, "gone"});
-  EXPECT_EQ(failureOf(fake.baseUrl()), QStringLiteral("HTTP POST: HttpStatusError: Server returned HTTP 404"));
+  EXPECT_EQ(failureOf(fake.baseUrl()),
+            QStringLiteral("[V7] Unable to verify code:\r\nHTTP POST: HttpStatusError: Server returned HTTP 404"));
 }

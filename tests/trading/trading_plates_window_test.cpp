@@ -1,9 +1,9 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QHelpEvent>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QToolTip>
-#include <QScrollBar>
 #include <QWheelEvent>
 
 #include "tests/trading/trading_fixture.h"
@@ -253,6 +253,7 @@ TEST_F(TradingWindowTest, NoConnectionWhenLoadingIsShownOnTheCard) {
   StartVerified(ThreePlates(), 0.05);  // the probe gives up after 175 ms
   fake.script("", {200, "", 3000});
   Trading().LoadMyTraderPlates();
+  ASSERT_TRUE(ListSettled());
   EXPECT_EQ(MyPlates().TradingMyPlatesStatus->text(), QStringLiteral("No internet connection."));
   EXPECT_EQ(platform.messages,
             QStringList{QStringLiteral("No internet connection.\r\nPlease check your connection and try again.")});
@@ -359,8 +360,8 @@ TEST_F(TradingWindowTest, RepliesForASignedOutAccountAreDropped) {
 }
 
 TEST_F(TradingWindowTest, ALongStatusIsCutAtItsEndAndReadWhole) {
-  const QString message = QStringLiteral(
-      "The plate service is resting for maintenance tonight; please check your internet connection.");
+  const QString message =
+      QStringLiteral("The plate service is resting for maintenance tonight; please check your internet connection.");
   StartVerified("ERROR|" + message.toUtf8());
   ElidedLabel* status = MyPlates().TradingMyPlatesStatus;
   ASSERT_EQ(status->text(), message);

@@ -41,7 +41,7 @@ TEST_F(TradingWindowTest, SubmitIsRefusedUntilVerifiedAndWithoutPlateOrPrice) {
 
 TEST_F(TradingWindowTest, ANewListingSendsFiveFieldsAndResetsTheFormOnSuccess) {
   StartVerified();
-  fake.script(kSubmit, {200, "OK|Plate listed\r\n"});
+  fake.script(kSubmit, {200, "OK|Plate listed\r\n", 300});
   Click(Sell().TradingTitle);  // open the sell section
   ASSERT_TRUE(Sell().TradingPlateEdit->isVisible());
   Sell().TradingPlateEdit->setFocus();
@@ -55,7 +55,8 @@ TEST_F(TradingWindowTest, ANewListingSendsFiveFieldsAndResetsTheFormOnSuccess) {
   Sell().TradingStatusLabel->setText(QStringLiteral("old news"));
   Click(Sell().TradingSubmitCard);
   EXPECT_EQ(Overlay(*form).caption(), QStringLiteral("Submitting..."));
-  EXPECT_TRUE(Sell().TradingStatusLabel->text().isEmpty());
+  // The old status goes once the service has answered the probe.
+  EXPECT_TRUE(WaitFor([&] { return Sell().TradingStatusLabel->text().isEmpty(); }));
   ASSERT_TRUE(OverlayHidden());
   ASSERT_TRUE(ListSettled());
 

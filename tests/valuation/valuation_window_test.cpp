@@ -249,6 +249,7 @@ TEST_F(ValuationWindowTest, AValuationAskedForOfflineChangesNothing) {
   fake.script("", {200, "", 3000});
   platform.messages.clear();
   Click(Page().valuationButtonCard);
+  ASSERT_TRUE(WaitFor([&] { return !platform.messages.isEmpty(); }));
   EXPECT_EQ(platform.messages, QStringList{NoConnectionMessage()});
   EXPECT_FALSE(Overlay(*form).isShown());
   EXPECT_EQ(fake.count("value_v2.php"), 1u);
@@ -257,8 +258,8 @@ TEST_F(ValuationWindowTest, AValuationAskedForOfflineChangesNothing) {
 
 TEST(ValuationTransport, NoConnectionIsATransportFailure) {
   try {
-    PerformValuation(QStringLiteral("http://127.0.0.1:%1/").arg(FakeService::RefusedPort()),
-                     {QStringLiteral("KIM 1"), QStringLiteral("KIM")}, {1000, 1000});
+    PerformExchange(QStringLiteral("http://127.0.0.1:%1/").arg(FakeService::RefusedPort()),
+                    ValuationExchange({QStringLiteral("KIM 1"), QStringLiteral("KIM")}), {1000, 1000});
     FAIL();
   } catch (const ServiceError& e) {
     EXPECT_EQ(e.kind(), FailureKind::Transport);

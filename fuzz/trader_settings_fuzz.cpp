@@ -1,0 +1,58 @@
+// The trader settings file: whatever lies in it, and whatever the fields or the
+// service hand the writer. Nothing read may carry a control character in the
+// token, and nothing written may plant, wipe or cut off a key.
+//
+// Input: the file's bytes, then "\xFF" and the four values to save (token, name,
+// e-mail, phone) separated by "\xFF", a byte that never occurs in UTF-8 text.
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "fuzz/fuzz_support.h"
+#include "service/ini_file.h"
+#include "trading/trader_settings.h"
+
+namespace {
+
+const QTemporaryDir& Folder() {
+  static const QTemporaryDir folder;
+  if (!folder.isValid()) fuzz::Broken(__FILE__, __LINE__, "no temporary folder");
+  return folder;
+}
+
+// What a value reads back as: one line, without the spaces an INI reader trims.
+QString Stored(const QString& value) {
+  QString v = WithoutControlCharacters(value);
+  qsizetype from = 0;
+  qsizetype to = v.size();
+  while (from < to && v.at(from) == QLatin1Char(' ')) ++from;
+  while (to > from && v.at(to - 1) == QLatin1Char(' ')) --to;
+  return v.mid(from, to - from);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const QByteArray input = fuzz::Bytes(data, size);
+  const QList<QByteArray> parts = input.split('\xFF');
+  const QString path = Folder().filePath(QStringLiteral("tarnwick_trader.ini"));
+  {
+    QFile::remove(path);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(parts.value(0)) != parts.value(0).size()) {
+      fuzz::Broken(__FILE__, __LINE__, "cannot write the settings file");
+    }
+  }
+  const TraderSettings read = LoadTraderSettingsFile(path);
+  FUZZ_EXPECT(!HasControlCharacters(read.token));
+
+  const TraderSettings saved{QString::fromUtf8(parts.value(1)), QString::fromUtf8(parts.value(2)),
+                             QString::fromUtf8(parts.value(3)), QString::fromUtf8(parts.value(4))};
+  FUZZ_EXPECT(SaveTraderSettingsFile(path, saved));
+  const TraderSettings again = LoadTraderSettingsFile(path);
+  FUZZ_EXPECT(again.token == Stored(saved.token));
+  FUZZ_EXPECT(again.name == Stored(saved.name));
+  FUZZ_EXPECT(again.email == Stored(saved.email));
+  FUZZ_EXPECT(again.phone == Stored(saved.phone));
+  return 0;
+}
