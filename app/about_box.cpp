@@ -1,6 +1,8 @@
 #include "app/about_box.h"
 
+#include <QAbstractButton>
 #include <QFile>
+#include <QIcon>
 #include <QMessageBox>
 
 #include "tarnwick_version.h"
@@ -51,6 +53,7 @@ QMessageBox* ShowAboutBox(QWidget* parent, const TPlatform& platform) {
   // The service address is whatever the user gave: shown as it is, never as markup.
   box->setTextFormat(Qt::PlainText);
   box->setDetailedText(CopyrightText());
+  for (QAbstractButton* b : box->buttons()) b->setIcon(QIcon());  // plain buttons, as in every other box
   box->open();
   return box;
 }
