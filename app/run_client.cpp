@@ -21,7 +21,11 @@
 
 namespace {
 
-constexpr char kSettingsFileName[] = "tarnwick.ini";
+// The client's own settings file, in the desktop's configuration folder.
+QString SettingsFilePath() {
+  return QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation))
+      .filePath(QStringLiteral("tarnwick.ini"));
+}
 
 struct ClientOptions {
   bool demo = false;
@@ -41,8 +45,7 @@ std::optional<int> ReadCommandLine(int argc, char* argv[], ClientProgram program
                              "of %3; the build's default. With none of them, or with --demo, the built-in demo "
                              "service runs inside the program, and the window says \"demo data\".")
                   .arg(QLatin1String(kServiceEnvironmentVariable), QLatin1String(kServiceSettingsKey),
-                       QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation))
-                           .filePath(QLatin1String(kSettingsFileName))));
+                       SettingsFilePath()));
   const QCommandLineOption service(QStringLiteral("service"),
                                    QStringLiteral("Use the web service at URL: https://…/, or http://…/ on this "
                                                   "computer only (localhost, 127.0.0.0/8, ::1)."),
@@ -117,8 +120,7 @@ int RunClient(int argc, char* argv[], ClientProgram program, const std::function
   if (qEnvironmentVariableIsSet(kServiceEnvironmentVariable)) {
     inputs.environment = qEnvironmentVariable(kServiceEnvironmentVariable);
   }
-  inputs.settingsPath = QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation))
-                            .filePath(QLatin1String(kSettingsFileName));
+  inputs.settingsPath = SettingsFilePath();
   inputs.settingsFile = [path = inputs.settingsPath] { return ReadServiceSetting(path); };
   inputs.buildTime = BuildTimeServiceAddress();
   const ServiceChoice choice = ChooseService(inputs);
