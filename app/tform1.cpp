@@ -1,10 +1,12 @@
 #include "app/tform1.h"
 
 #include <QCoreApplication>
+#include <QMenu>
 #include <QResizeEvent>
 #include <QShortcut>
 #include <QTimer>
 
+#include "app/about_box.h"
 #include "app/lazy_tab.h"
 #include "dictionary/dictionary_page.h"
 #include "search/criteria.h"
@@ -35,7 +37,8 @@ TForm1::~TForm1() = default;
 void TForm1::FormCreate() {
   InstallAccessibility();
   setObjectName(QStringLiteral("Form1"));
-  setWindowTitle(QStringLiteral("Tarnwick"));
+  // Made-up data must never pass for the real thing.
+  setWindowTitle(FPlatform.demoService ? QStringLiteral("Tarnwick — demo data") : QStringLiteral("Tarnwick"));
   resize(kDesignWidth, kDesignHeight);
   setAutoFillBackground(true);
   setMinimumWidth(kMinimumWidth);
@@ -104,6 +107,16 @@ void TForm1::InstallKeyboardShortcuts() {
   };
   shortcut(QKeySequence(Qt::Key_Escape), back);
   shortcut(QKeySequence(Qt::ALT | Qt::Key_Left), back);
+  shortcut(QKeySequence(Qt::Key_F1), [this] { ShowAboutBox(this, FPlatform); });
+  // The tab strip's context menu leads to the About box too.
+  FTabBar->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(FTabBar, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("TabStripMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addAction(QStringLiteral("About Tarnwick"), this, [this] { ShowAboutBox(this, FPlatform); });
+    menu->popup(FTabBar->mapToGlobal(at));
+  });
 }
 
 void TForm1::showEvent(QShowEvent* event) {

@@ -3,14 +3,18 @@
 // machine. The documents folder is a fresh temporary one.
 #include <QString>
 #include <QTemporaryDir>
+#include <vector>
 
 #include "app/run_client.h"
 #include "ui/platform.h"
 
 int main(int argc, char* argv[]) {
   QTemporaryDir documents;
-  return RunClient(argc, argv, [&](TPlatform& platform) {
-    platform.baseUrl = QStringLiteral("https://127.0.0.1:9/");
-    platform.documentsDir = documents.path();
-  });
+  std::vector<char*> args(argv, argv + argc);
+  char service[] = "--service=https://127.0.0.1:9/";
+  args.insert(args.begin() + (argc > 0 ? 1 : 0), service);
+  args.push_back(nullptr);
+  int count = static_cast<int>(args.size()) - 1;
+  return RunClient(count, args.data(), ClientProgram::Tarnwick,
+                   [&](TPlatform& platform) { platform.documentsDir = documents.path(); });
 }

@@ -36,8 +36,9 @@ Tarnwick searches personalised UK vehicle registrations that read as a word
 or a name, by budget, vehicle age and how loosely the plate may read, and
 shows where each plate is offered and for how much.
 .
-The package holds the client (tarnwick), the client with a local demo
-service inside it (tarnwick-demo) and the demo service alone
+The package holds the client (tarnwick), which runs a built-in demo
+service with made-up data until it is given a service of its own;
+tarnwick-demo, the same as "tarnwick --demo"; and the demo service alone
 (tarnwick-service).]=])
 set(CPACK_GENERATOR DEB)
 set(CPACK_STRIP_FILES ON)

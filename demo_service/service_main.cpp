@@ -1,37 +1,53 @@
-// tarnwick-service --port N --data DIR [--latency MS] [--rate-limit N] [--quiet]
+// tarnwick-service [--port N] [--data DIR] [--latency MS] [--rate-limit N] [--quiet]
 // The demo web service on 127.0.0.1 until interrupted.
 #include <QCoreApplication>
 #include <QDir>
 #include <csignal>
 #include <cstdio>
-#include <cstring>
-#include <string>
 
 #include "demo_service/demo_server.h"
+#include "service/command_line.h"
+#include "tarnwick_version.h"
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  QCoreApplication::setApplicationName(QStringLiteral("tarnwick-service"));
+  QCoreApplication::setApplicationVersion(QLatin1String(kTarnwickVersion));
+  ProgramCommandLine cl(QStringLiteral("tarnwick-service"),
+                        QStringLiteral("The Tarnwick demo web service, on 127.0.0.1 until interrupted. Point a client "
+                                       "at it with: tarnwick --service http://127.0.0.1:PORT/"));
+  const QCommandLineOption portOption(QStringLiteral("port"),
+                                      QStringLiteral("Listen on this port (default 8080; 0: any free port)."),
+                                      QStringLiteral("N"));
+  const QCommandLineOption dataOption(
+      QStringLiteral("data"),
+      QStringLiteral("Keep the trader database and the verification e-mails in DIR (default: the current folder)."),
+      QStringLiteral("DIR"));
+  const QCommandLineOption latencyOption(
+      QStringLiteral("latency"),
+      QStringLiteral("Wait MS milliseconds before each search, range and list reply (0 to 60000)."),
+      QStringLiteral("MS"));
+  const QCommandLineOption rateLimitOption(
+      QStringLiteral("rate-limit"),
+      QStringLiteral("Allow N searches per client in 10 seconds, then answer \"too many requests\" (0: no limit)."),
+      QStringLiteral("N"));
+  const QCommandLineOption quietOption(QStringLiteral("quiet"), QStringLiteral("Write no log lines."));
+  for (const auto* option : {&portOption, &dataOption, &latencyOption, &rateLimitOption, &quietOption}) {
+    cl.addOption(*option);
+  }
+  if (const std::optional<int> done = cl.parse(argc, argv)) return *done;
   demo::ServiceOptions options;
   int port = 8080;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    const bool hasValue = i + 1 < argc;
-    if (arg == "--port" && hasValue) {
-      port = std::atoi(argv[++i]);
-    } else if (arg == "--data" && hasValue) {
-      options.dataDir = QString::fromLocal8Bit(argv[++i]);
-    } else if (arg == "--latency" && hasValue) {
-      options.latencyMs = std::atoi(argv[++i]);
-    } else if (arg == "--rate-limit" && hasValue) {
-      options.rateLimit = std::atoi(argv[++i]);
-    } else if (arg == "--quiet") {
-      options.quiet = true;
-    } else {
-      std::fprintf(stderr,
-                   "usage: tarnwick-service --port N --data DIR [--latency MS] [--rate-limit N] [--quiet]\n");
-      return 2;
-    }
+  if (!cl.readInt(portOption, 0, 65535, port) || !cl.readInt(latencyOption, 0, 60000, options.latencyMs) ||
+      !cl.readInt(rateLimitOption, 0, 1000000, options.rateLimit)) {
+    return ProgramCommandLine::kUsageError;
   }
+  if (cl.isSet(dataOption)) {
+    options.dataDir = cl.value(dataOption);
+    if (options.dataDir.isEmpty()) return cl.usageError(QStringLiteral("--data needs a folder."));
+  }
+  options.quiet = cl.isSet(quietOption);
+
+  QCoreApplication app(argc, argv);
   if (options.dataDir.isEmpty()) options.dataDir = QDir::currentPath();
   sigset_t signals;
   sigemptyset(&signals);

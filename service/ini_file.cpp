@@ -21,8 +21,9 @@
 
 namespace {
 
-QString tooLargeReason() {
-  return QStringLiteral("it is larger than %1 KiB").arg(kMaxSettingsFileBytes / 1024);
+QString tooLargeReason(qint64 maxBytes) {
+  return maxBytes >= 1024 ? QStringLiteral("it is larger than %1 KiB").arg(maxBytes / 1024)
+                          : QStringLiteral("it is larger than %1 bytes").arg(maxBytes);
 }
 
 #ifdef Q_OS_UNIX
@@ -31,7 +32,7 @@ QString errnoText(int error) {
   return QString::fromLocal8Bit(std::strerror(error));
 }
 
-SettingsFileRead readUnix(const QString& path) {
+SettingsFileRead readUnix(const QString& path, qint64 maxBytes) {
   SettingsFileRead read;
   const QByteArray native = QFile::encodeName(path);
   // Non-blocking, so that a FIFO or a device at the path cannot stall the open;
@@ -49,11 +50,11 @@ SettingsFileRead readUnix(const QString& path) {
     read.reason = errnoText(errno);
   } else if (!S_ISREG(info.st_mode)) {
     read.reason = QStringLiteral("it is not a regular file");
-  } else if (info.st_size > kMaxSettingsFileBytes) {
-    read.reason = tooLargeReason();
+  } else if (info.st_size > maxBytes) {
+    read.reason = tooLargeReason(maxBytes);
   } else {
     // The file may grow while it is read; never take more than the limit.
-    QByteArray bytes(static_cast<qsizetype>(kMaxSettingsFileBytes) + 1, Qt::Uninitialized);
+    QByteArray bytes(static_cast<qsizetype>(maxBytes) + 1, Qt::Uninitialized);
     qsizetype total = 0;
     for (;;) {
       const ssize_t n = ::read(fd, bytes.data() + total, static_cast<size_t>(bytes.size() - total));
@@ -64,8 +65,8 @@ SettingsFileRead readUnix(const QString& path) {
       }
       if (n == 0) break;
       total += n;
-      if (total > kMaxSettingsFileBytes) {
-        read.reason = tooLargeReason();
+      if (total > maxBytes) {
+        read.reason = tooLargeReason(maxBytes);
         break;
       }
     }
@@ -93,9 +94,9 @@ QString asidePathFor(const QString& path) {
 
 }  // namespace
 
-SettingsFileRead ReadSettingsFile(const QString& path) {
+SettingsFileRead ReadSettingsFile(const QString& path, qint64 maxBytes) {
 #ifdef Q_OS_UNIX
-  return readUnix(path);
+  return readUnix(path, maxBytes);
 #else
   SettingsFileRead read;
   const QFileInfo info(path);
@@ -105,8 +106,8 @@ SettingsFileRead ReadSettingsFile(const QString& path) {
     read.reason = QStringLiteral("it is not a regular file");
     return read;
   }
-  if (info.size() > kMaxSettingsFileBytes) {
-    read.reason = tooLargeReason();
+  if (info.size() > maxBytes) {
+    read.reason = tooLargeReason(maxBytes);
     return read;
   }
   QFile file(path);
@@ -114,10 +115,10 @@ SettingsFileRead ReadSettingsFile(const QString& path) {
     read.reason = file.errorString();
     return read;
   }
-  read.bytes = file.read(kMaxSettingsFileBytes + 1);
-  if (read.bytes.size() > kMaxSettingsFileBytes) {
+  read.bytes = file.read(maxBytes + 1);
+  if (read.bytes.size() > maxBytes) {
     read.bytes.clear();
-    read.reason = tooLargeReason();
+    read.reason = tooLargeReason(maxBytes);
     return read;
   }
   read.status = SettingsFileRead::Status::Read;

@@ -26,10 +26,11 @@ struct SettingsFileRead {
   QString reason;  // why it could not be read, in plain words
 };
 
-// Reads a regular file of at most kMaxSettingsFileBytes without ever blocking: a
+// Reads a regular file (a link is followed to one) of at most `maxBytes`
+// without ever blocking: a
 // FIFO, a device, a folder, a file that is too large or cannot be opened reads as
 // Unreadable rather than hanging the program or filling its memory.
-SettingsFileRead ReadSettingsFile(const QString& path);
+SettingsFileRead ReadSettingsFile(const QString& path, qint64 maxBytes = kMaxSettingsFileBytes);
 
 // How a save went: saved, or why not; and whether an unreadable file had to be
 // moved out of the way first.

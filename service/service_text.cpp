@@ -1,15 +1,5 @@
 #include "service/service_text.h"
 
-#ifndef TARNWICK_SERVICE_URL
-#error "TARNWICK_SERVICE_URL must be defined by the build"
-#endif
-
-QString BaseUrl() {
-  QString url = QStringLiteral(TARNWICK_SERVICE_URL);
-  if (!url.endsWith(QLatin1Char('/'))) url += QLatin1Char('/');
-  return url;
-}
-
 QString UrlEncode(const QString& text) {
   static const char kHex[] = "0123456789ABCDEF";
   const QByteArray utf8 = text.toUtf8();

@@ -5,9 +5,6 @@
 
 // Text routines shared by every exchange with the web service.
 
-// The production base URL, fixed at build time; always ends in "/".
-QString BaseUrl();
-
 // Form/URL encoding of the UTF-8 bytes of a text: space -> "+", unreserved
 // characters kept, everything else as %XX with upper-case hex digits.
 QString UrlEncode(const QString& text);

@@ -8,8 +8,6 @@
 #include <QStandardPaths>
 #include <QUrl>
 
-#include "service/service_text.h"
-
 std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* parent, const QString& text, bool question) {
   auto box = std::make_unique<QMessageBox>(question ? QMessageBox::Question : QMessageBox::NoIcon,
                                            QStringLiteral("Tarnwick"), text,
@@ -21,9 +19,9 @@ std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* parent, const QString& text
   return box;
 }
 
-TPlatform TPlatform::Production() {
+TPlatform TPlatform::Production(const QString& baseUrl) {
   TPlatform p;
-  p.baseUrl = BaseUrl();
+  p.baseUrl = baseUrl;
   p.documentsDir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   if (!p.documentsDir.isEmpty()) QDir().mkpath(p.documentsDir);
   p.showMessage = [](QWidget* parent, const QString& text) {

@@ -13,7 +13,10 @@ class QWidget;
 // Everything the window needs from the outside world, handed in at construction
 // so that tests can replace each piece without a display or a network.
 struct TPlatform {
-  QString baseUrl;       // ends in "/"
+  QString baseUrl;  // ends in "/"
+  // The service is the demo built into this program: its data is made up, and
+  // the window says so.
+  bool demoService = false;
   QString documentsDir;  // where the two INI files live
   // A modal message with one OK button.
   std::function<void(QWidget* parent, const QString& text)> showMessage;
@@ -32,9 +35,9 @@ struct TPlatform {
     return {static_cast<int>(t.connectMs * timeoutScale), static_cast<int>(t.responseMs * timeoutScale)};
   }
 
-  // The real thing: production base URL, the user's documents folder, QMessageBox,
-  // QDesktopServices and the system clock.
-  static TPlatform Production();
+  // The real thing for the service at `baseUrl`: the user's documents folder,
+  // QMessageBox, QDesktopServices and the system clock.
+  static TPlatform Production(const QString& baseUrl);
 };
 
 // The product's message box: one OK button, or Yes and No with No the default;

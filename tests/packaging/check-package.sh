@@ -108,6 +108,13 @@ if [[ -f $metainfo ]]; then
     fail "metainfo does not launch $id.desktop"
 fi
 
+# The programs as packaged report the project's version, without a display.
+for prog in tarnwick tarnwick-demo tarnwick-service; do
+  [[ -x $root_fs/usr/bin/$prog ]] || continue
+  said="$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root_fs/usr/bin/$prog" --version 2>&1)" || true
+  [[ $said == "$prog $version" ]] || fail "$prog --version says '$said', not '$prog $version'"
+done
+
 # PNG width and height are bytes 16..23, big-endian.
 png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{ printf "%dx%d", $3 * 256 + $4, $7 * 256 + $8 }'; }
 for size in 48 128 256; do

@@ -41,7 +41,7 @@ TEST_F(HistoryWindowTest, PopupListsPicksAndRemoves) {
   form = nullptr;
   StartOffline();
   form->show();
-  Pump(50);
+  ASSERT_TRUE(WaitFor([&] { return form->started() && !form->startupLoading(); }));
   Search(*form).SearchCriteria.MaxAge = -1;
   SearchFor(QStringLiteral("ROSE"));
   Search(*form).SearchCriteria.Budget = 999999;

@@ -78,8 +78,3 @@ TEST(ExtractAttribute, UnescapesEachEntityOnce) {
         << c.stored.toStdString();
   }
 }
-
-TEST(BaseUrl, IsAnHttpsOriginEndingInSlash) {
-  EXPECT_TRUE(BaseUrl().startsWith(QStringLiteral("https://")));
-  EXPECT_TRUE(BaseUrl().endsWith(QLatin1Char('/')));
-}
