@@ -17,6 +17,7 @@
 #include "bench/bench_support.h"
 #include "ranges/range_pages.h"
 #include "ranges/range_view.h"
+#include "search/criteria.h"
 #include "search/search_page.h"
 #include "ui/plate_list.h"
 
@@ -132,7 +133,7 @@ void BM_LongRange(benchmark::State& state) {
     group.plateText = QStringLiteral("R_SE ____");
     group.emode = QStringLiteral("d");
     group.groupSize = 2000;
-    range.Seed(group);
+    range.Seed(group, kBudgetUnlimited, 20);
     form.searchPage()->Navigate(NavigationEvent::RangeOpened);
     Settle();
     const long before = ResidentKiB();

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ui/layout_units.h"
+#include "service/layout_units.h"
 
 DictionaryLayout ComputeDictionaryLayout(double tabWidth, double pageHeight, bool interestingMode) {
   DictionaryLayout l;

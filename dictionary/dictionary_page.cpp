@@ -8,7 +8,7 @@
 #include "dictionary/category_icons.h"
 #include "dictionary/category_tree.h"
 #include "dictionary/dictionary_layout.h"
-#include "ranges/open_link.h"
+#include "ui/open_link.h"
 #include "ui/colours.h"
 #include "ui/exchange_runner.h"
 #include "ui/page_host.h"

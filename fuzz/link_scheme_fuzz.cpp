@@ -2,7 +2,7 @@
 // mail and phone schemes pass, in any letter case, after blanks are trimmed.
 
 #include "fuzz/fuzz_support.h"
-#include "ranges/links.h"
+#include "service/links.h"
 #include "service/service_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -2,7 +2,7 @@
 
 #include <QLocale>
 
-#include "ranges/open_link.h"
+#include "ui/open_link.h"
 #include "ranges/range_pages.h"
 #include "ui/exchange_runner.h"
 #include "ui/page_host.h"
@@ -10,17 +10,16 @@
 #include "ui/plate_row.h"
 #include "ui/wait_overlay.h"
 
-RangeView::RangeView(PageHost& host, const TSearchCriteria& criteria, QObject* parent)
+RangeView::RangeView(PageHost& host, QObject* parent)
     : QObject(parent),
       host_(host),
-      criteria_(criteria),
       FPage(new ListPage(QStringLiteral("plateRange"), QStringLiteral("rangeList"),
                          QStringLiteral("RangeResultsDisclaimer"))) {
   rangeList = FPage->list();
   RangeResultsDisclaimer = FPage->disclaimer();
 }
 
-void RangeView::Seed(const PlateData& group) {
+void RangeView::Seed(const PlateData& group, qint32 budget, qint32 accuracy) {
   // Emptied before the new range counts as having more pages, so that emptying
   // the list asks the service for nothing; the first page is loaded by the caller.
   FRangeHasMore = false;
@@ -28,6 +27,8 @@ void RangeView::Seed(const PlateData& group) {
   FRangeMark = group.mark;
   FRangeChars = group.plateText;
   FRangeEMode = group.emode;
+  FRangeBudget = budget;
+  FRangeAccuracy = accuracy;
   FRangePage = 0;
   FRangeLoading = false;
   FRangeHasMore = true;
@@ -69,8 +70,8 @@ void RangeView::LoadRangePage() {
   request.mark = FRangeMark;
   request.chars = FRangeChars;
   request.emode = FRangeEMode;
-  request.budget = criteria_.Budget;
-  request.accuracy = criteria_.Accuracy;
+  request.budget = FRangeBudget;
+  request.accuracy = FRangeAccuracy;
 
   ExchangeSteps steps;
   steps.sending = [this] { FPagingHeld = false; };

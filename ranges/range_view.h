@@ -4,7 +4,6 @@
 #include <QPointF>
 #include <QString>
 
-#include "search/criteria.h"
 #include "service/failure.h"
 
 class ListPage;
@@ -20,13 +19,15 @@ struct RangeRequest;
 class RangeView : public QObject {
   Q_OBJECT
  public:
-  RangeView(PageHost& host, const TSearchCriteria& criteria, QObject* parent);
+  RangeView(PageHost& host, QObject* parent);
 
   // The page to put into the results pager ("plateRange").
   ListPage* page() const { return FPage; }
 
-  // Starts a range from a group row's plate: page 0, an empty list, more pages assumed.
-  void Seed(const PlateData& group);
+  // Starts a range from a group row's plate: page 0, an empty list, more pages
+  // assumed. Its pages are asked for within the budget and accuracy given here,
+  // those of the search the row came from.
+  void Seed(const PlateData& group, qint32 budget, qint32 accuracy);
   void LoadRangePage();
   void ShowRangePage(const QByteArray& bytes, const RangeRequest& sent);
   void ShowRangeFailure(const ServiceFailure& failure);
@@ -53,7 +54,8 @@ class RangeView : public QObject {
 
  private:
   PageHost& host_;
-  const TSearchCriteria& criteria_;
+  qint32 FRangeBudget = 3000;
+  qint32 FRangeAccuracy = 2;
   ListPage* FPage;
   QString FRangeMark;
   QString FRangeChars;

@@ -14,7 +14,7 @@
 #include "search/search_layout.h"
 #include "ui/colours.h"
 #include "ui/field_edit.h"
-#include "ui/layout_units.h"
+#include "service/layout_units.h"
 #include "ui/rounded_card.h"
 #include "ui/spinner.h"
 #include "ui/style.h"

@@ -3,7 +3,7 @@
 #include <QRectF>
 #include <array>
 
-#include "ui/layout_units.h"
+#include "service/layout_units.h"
 
 // Geometry of the Search page for a search card of width W and height H. Most
 // controls keep their design tops and only follow the width; the age card takes

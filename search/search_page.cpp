@@ -18,7 +18,7 @@
 SearchPage::SearchPage(PageHost& host) : host_(host) {
   setObjectName(QStringLiteral("Search"));
   FForm = new SearchForm(this, SearchCriteria);
-  FRange = new RangeView(host, SearchCriteria, this);
+  FRange = new RangeView(host, this);
   BuildResultPages();
 
   FHistory = new HistoryPopup(*FForm, SearchCriteria, host.platform());
@@ -190,7 +190,7 @@ void SearchPage::ActivateRow(ResultRow* row) {
 void SearchPage::listClick(QObject* sender) {
   ResultRow* row = RowOfSender(sender);
   if (!row) return;
-  FRange->Seed(row->data());
+  FRange->Seed(row->data(), SearchCriteria.Budget, SearchCriteria.Accuracy);
   DataMemo->clear();
   Navigate(NavigationEvent::RangeOpened);
   FRange->LoadRangePage();

@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "ranges/open_link.h"
+#include "ui/open_link.h"
 #include "service/ini_file.h"
 #include "service/service_text.h"
 #include "trading/trader_replies.h"

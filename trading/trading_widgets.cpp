@@ -12,7 +12,7 @@
 #include "trading/trading_layout.h"
 #include "ui/colours.h"
 #include "ui/field_edit.h"
-#include "ui/layout_units.h"
+#include "service/layout_units.h"
 #include "ui/style.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ui/layout_units.h"
+#include "service/layout_units.h"
 
 void SetFontSize(QWidget* widget, double size) {
   if (!widget) return;

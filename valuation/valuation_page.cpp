@@ -12,7 +12,7 @@
 
 #include "ui/colours.h"
 #include "ui/field_edit.h"
-#include "ui/layout_units.h"
+#include "service/layout_units.h"
 #include "ui/page_host.h"
 #include "ui/rounded_card.h"
 #include "ui/style.h"

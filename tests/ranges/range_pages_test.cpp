@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ranges/links.h"
+#include "service/links.h"
 
 TEST(FillRangePattern, FillsTheDisplayPatternFromThePlate) {
   const struct {

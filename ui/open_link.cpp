@@ -1,6 +1,6 @@
-#include "ranges/open_link.h"
+#include "ui/open_link.h"
 
-#include "ranges/links.h"
+#include "service/links.h"
 #include "service/service_text.h"
 #include "ui/page_host.h"
 

@@ -1,4 +1,4 @@
-#include "ranges/links.h"
+#include "service/links.h"
 
 #include "service/service_text.h"
 
