@@ -28,7 +28,7 @@ constexpr int kStartWithoutFrameMs = 500;
 }  // namespace
 
 TForm1::TForm1(TPlatform platform, QWidget* parent)
-    : QWidget(parent), FPlatform(std::move(platform)), FWaitOverlay(this) {
+    : QWidget(parent), platform_(std::move(platform)), waitOverlay_(this) {
   FormCreate();
 }
 
@@ -38,7 +38,7 @@ void TForm1::FormCreate() {
   InstallAccessibility();
   setObjectName(QStringLiteral("Form1"));
   // Made-up data must never pass for the real thing.
-  setWindowTitle(FPlatform.demoService ? QStringLiteral("Tarnwick — demo data") : QStringLiteral("Tarnwick"));
+  setWindowTitle(platform_.demoService ? QStringLiteral("Tarnwick — demo data") : QStringLiteral("Tarnwick"));
   resize(kDesignWidth, kDesignHeight);
   setAutoFillBackground(true);
   setMinimumWidth(kMinimumWidth);
@@ -46,40 +46,40 @@ void TForm1::FormCreate() {
   auto* tabs = new TabWidget(this);
   tabs->setObjectName(QStringLiteral("mainTabWindow"));
   mainTabWindow = tabs;
-  FTabBar = tabs->bar();
+  tabBar_ = tabs->bar();
 
-  FSearchPage = new SearchPage(*this);
-  mainTabWindow->addTab(FSearchPage, InitialSearchCaption());
-  FDictionaryTab = new LazyTab(QStringLiteral("DictionaryTab"), [this] {
-    FDictionaryPage = new DictionaryPage(*this);
-    FDictionaryPage->ApplyLayout(mainTabWindow->width());
-    return FDictionaryPage;
+  searchPage_ = new SearchPage(*this);
+  mainTabWindow->addTab(searchPage_, InitialSearchCaption());
+  dictionaryTab_ = new LazyTab(QStringLiteral("DictionaryTab"), [this] {
+    dictionaryPage_ = new DictionaryPage(*this);
+    dictionaryPage_->ApplyLayout(mainTabWindow->width());
+    return dictionaryPage_;
   });
-  mainTabWindow->addTab(FDictionaryTab, QStringLiteral("\u25A4  Dictionary"));
-  FValuationTab = new LazyTab(QStringLiteral("ValuationTab"), [this] {
-    FValuationPage = new ValuationPage(*this);
-    return FValuationPage;
+  mainTabWindow->addTab(dictionaryTab_, QStringLiteral("\u25A4  Dictionary"));
+  valuationTab_ = new LazyTab(QStringLiteral("ValuationTab"), [this] {
+    valuationPage_ = new ValuationPage(*this);
+    return valuationPage_;
   });
-  mainTabWindow->addTab(FValuationTab, QStringLiteral("£  Valuation"));
+  mainTabWindow->addTab(valuationTab_, QStringLiteral("£  Valuation"));
   // The trader settings are read once, now; the page shows them when it is built.
-  const TraderSettings stored = LoadTraderSettingsFile(TraderSettingsPath(FPlatform.documentsDir));
-  FTradingTab = new LazyTab(QStringLiteral("TradingTab"), [this, stored] {
-    FTradingPage = new TradingPage(*this, stored);
-    return FTradingPage;
+  const TraderSettings stored = LoadTraderSettingsFile(TraderSettingsPath(platform_.documentsDir));
+  tradingTab_ = new LazyTab(QStringLiteral("TradingTab"), [this, stored] {
+    tradingPage_ = new TradingPage(*this, stored);
+    return tradingPage_;
   });
-  mainTabWindow->addTab(FTradingTab, QStringLiteral("\u21C4  Trading"));
+  mainTabWindow->addTab(tradingTab_, QStringLiteral("\u21C4  Trading"));
   // A trader verified in an earlier run has plates to load after the start-up load.
   if (!stored.token.isEmpty()) tradingPage();
   // The overlay lies above the tabs.
-  FWaitOverlay.waitBox->raise();
+  waitOverlay_.waitBox->raise();
 
-  FTabBar->setTabHeight(44);
+  tabBar_->setTabHeight(44);
   mainTabWindow->setCurrentIndex(0);
   connect(mainTabWindow, &QTabWidget::currentChanged, this, [this](int) { MainNavigationClick(mainTabWindow); });
-  connect(FTabBar, &QTabBar::tabBarClicked, this, [this](int index) {
-    if (index == static_cast<int>(MainTab::Search)) MainNavigationClick(FSearchPage);
+  connect(tabBar_, &QTabBar::tabBarClicked, this, [this](int index) {
+    if (index == static_cast<int>(MainTab::Search)) MainNavigationClick(searchPage_);
   });
-  connect(FSearchPage, &SearchPage::captionChanged, this,
+  connect(searchPage_, &SearchPage::captionChanged, this,
           [this](const QString& caption) { mainTabWindow->setTabText(static_cast<int>(MainTab::Search), caption); });
 
   InstallKeyboardShortcuts();
@@ -92,7 +92,7 @@ void TForm1::InstallKeyboardShortcuts() {
     auto* s = new QShortcut(keys, this);
     s->setContext(Qt::WindowShortcut);
     connect(s, &QShortcut::activated, this, [this, action] {
-      if (!FWaitOverlay.isShown()) action();
+      if (!waitOverlay_.isShown()) action();
     });
   };
   for (int i = 0; i < 4; ++i) {
@@ -101,21 +101,21 @@ void TForm1::InstallKeyboardShortcuts() {
   }
   // Back: range page to result list to form, as a click on the Search tab's caption.
   const auto back = [this] {
-    if (mainTabWindow->currentWidget() == FSearchPage && FSearchPage->searchView() != SearchView::Form) {
-      MainNavigationClick(FSearchPage);
+    if (mainTabWindow->currentWidget() == searchPage_ && searchPage_->searchView() != SearchView::Form) {
+      MainNavigationClick(searchPage_);
     }
   };
   shortcut(QKeySequence(Qt::Key_Escape), back);
   shortcut(QKeySequence(Qt::ALT | Qt::Key_Left), back);
-  shortcut(QKeySequence(Qt::Key_F1), [this] { ShowAboutBox(this, FPlatform); });
+  shortcut(QKeySequence(Qt::Key_F1), [this] { ShowAboutBox(this, platform_); });
   // The tab strip's context menu leads to the About box too.
-  FTabBar->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(FTabBar, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+  tabBar_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(tabBar_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("TabStripMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->addAction(QStringLiteral("About Tarnwick"), this, [this] { ShowAboutBox(this, FPlatform); });
-    menu->popup(FTabBar->mapToGlobal(at));
+    menu->addAction(QStringLiteral("About Tarnwick"), this, [this] { ShowAboutBox(this, platform_); });
+    menu->popup(tabBar_->mapToGlobal(at));
   });
 }
 
@@ -131,16 +131,16 @@ void TForm1::paintEvent(QPaintEvent* event) {
   // The window is on screen: a moment later the probe and the blocking loads,
   // and with them the HTTP and TLS libraries, which the first frame does not
   // need. The moment lets the first frames reach the screen undisturbed.
-  if (!FStarted && !FStartQueued) {
-    FStartQueued = true;
-    QTimer::singleShot(FPlatform.startDelayMs, this, &TForm1::FormShow);
+  if (!FStarted && !startQueued_) {
+    startQueued_ = true;
+    QTimer::singleShot(platform_.startDelayMs, this, &TForm1::FormShow);
   }
 }
 
 void TForm1::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   mainTabWindow->setGeometry(rect());
-  FWaitOverlay.cover(rect());
+  waitOverlay_.cover(rect());
   ApplyAdaptiveLayout();
 }
 
@@ -151,25 +151,25 @@ void TForm1::FormShow() {
   // The probe, the age list and the category tree, one after the other, off the
   // UI thread: the window paints and answers meanwhile. Offline, one message
   // says so and both stay empty.
-  SearchForm& form = FSearchPage->form();
+  SearchForm& form = searchPage_->form();
   form.setAgeListLoading(true);
   ExchangeSteps steps;
   steps.reply = [this](const QByteArray& body) {
-    FSearchPage->form().setAgeListLoading(false);
+    searchPage_->form().setAgeListLoading(false);
     try {
-      FSearchPage->form().ShowAgeList(body);
+      searchPage_->form().ShowAgeList(body);
     } catch (const std::exception& e) {
       showMessage(QStringLiteral("Age list failed:\r\n") + FailureOf(e).message);
     }
     LoadCategoryTreeAtStart();
   };
   steps.failure = [this](const ServiceFailure& failure) {
-    FSearchPage->form().setAgeListLoading(false);
+    searchPage_->form().setAgeListLoading(false);
     showMessage(QStringLiteral("Age list failed:\r\n") + failure.message);
     LoadCategoryTreeAtStart();
   };
   steps.offline = [this] {
-    FSearchPage->form().setAgeListLoading(false);
+    searchPage_->form().setAgeListLoading(false);
     StartupFinished();
   };
   RunExchange(*this, this, AgeListExchange(), std::move(steps));
@@ -183,13 +183,13 @@ void TForm1::LoadCategoryTreeAtStart() {
 void TForm1::StartupFinished() {
   FStartupLoading = false;
   // A trader verified in an earlier run: the plates come last.
-  if (FTradingPage && FTradingPage->traderVerified() && !FTradingPage->traderToken().isEmpty()) {
-    FTradingPage->LoadMyTraderPlates();
+  if (tradingPage_ && tradingPage_->traderVerified() && !tradingPage_->traderToken().isEmpty()) {
+    tradingPage_->LoadMyTraderPlates();
   }
 }
 
 void TForm1::showMessage(const QString& text) {
-  if (FPlatform.showMessage) FPlatform.showMessage(this, text);
+  if (platform_.showMessage) platform_.showMessage(this, text);
 }
 
 void TForm1::MainNavigationClick(QObject* sender) {
@@ -197,18 +197,18 @@ void TForm1::MainNavigationClick(QObject* sender) {
   // The tab strip reports a click on the Search tab on mouse press, before the
   // tab changes: the Trading tab is then still the current one although the user
   // is leaving it, which must not reload the plates.
-  const bool leavingForSearch = sender == FSearchPage && active != FSearchPage;
-  if (FTradingPage && ShouldReloadTraderPlates(sender == FTradingTab || sender == FTradingPage,
-                                               active == FTradingTab && !leavingForSearch,
-                                               FTradingPage->traderVerified(), FTradingPage->traderToken())) {
-    FTradingPage->LoadMyTraderPlates();
+  const bool leavingForSearch = sender == searchPage_ && active != searchPage_;
+  if (tradingPage_ && ShouldReloadTraderPlates(sender == tradingTab_ || sender == tradingPage_,
+                                               active == tradingTab_ && !leavingForSearch,
+                                               tradingPage_->traderVerified(), tradingPage_->traderToken())) {
+    tradingPage_->LoadMyTraderPlates();
   }
-  FSearchPage->Navigate(active == FSearchPage ? NavigationEvent::SearchTabClicked : NavigationEvent::OtherTabActivated);
+  searchPage_->Navigate(active == searchPage_ ? NavigationEvent::SearchTabClicked : NavigationEvent::OtherTabActivated);
 }
 
 void TForm1::searchForWord(const QString& word) {
   switchToTab(MainTab::Search);
-  FSearchPage->SearchForWord(word);
+  searchPage_->SearchForWord(word);
 }
 
 void TForm1::switchToTab(MainTab tab) {
@@ -216,24 +216,24 @@ void TForm1::switchToTab(MainTab tab) {
 }
 
 void TForm1::ApplyAdaptiveLayout() {
-  FTabBar->setTabHeight(50);
-  FSearchPage->ApplyLayout();
-  if (FDictionaryPage) FDictionaryPage->ApplyLayout(mainTabWindow->width());
-  if (FValuationPage) FValuationPage->ApplyLayout();
-  if (FTradingPage) FTradingPage->ApplyLayout();
+  tabBar_->setTabHeight(50);
+  searchPage_->ApplyLayout();
+  if (dictionaryPage_) dictionaryPage_->ApplyLayout(mainTabWindow->width());
+  if (valuationPage_) valuationPage_->ApplyLayout();
+  if (tradingPage_) tradingPage_->ApplyLayout();
 }
 
 DictionaryPage* TForm1::dictionaryPage() {
-  FDictionaryTab->page();
-  return FDictionaryPage;
+  dictionaryTab_->page();
+  return dictionaryPage_;
 }
 
 ValuationPage* TForm1::valuationPage() {
-  FValuationTab->page();
-  return FValuationPage;
+  valuationTab_->page();
+  return valuationPage_;
 }
 
 TradingPage* TForm1::tradingPage() {
-  FTradingTab->page();
-  return FTradingPage;
+  tradingTab_->page();
+  return tradingPage_;
 }

@@ -28,9 +28,9 @@ class TForm1 : public QWidget, public PageHost {
   void ApplyAdaptiveLayout();
 
   // What the pages may ask of the window.
-  const TPlatform& platform() const override { return FPlatform; }
+  const TPlatform& platform() const override { return platform_; }
   void showMessage(const QString& text) override;
-  WaitOverlay& waitOverlay() override { return FWaitOverlay; }
+  WaitOverlay& waitOverlay() override { return waitOverlay_; }
   bool startupLoading() const override { return FStartupLoading; }
   void searchForWord(const QString& word) override;
   void switchToTab(MainTab tab) override;
@@ -38,7 +38,7 @@ class TForm1 : public QWidget, public PageHost {
 
   bool started() const { return FStarted; }
   QTabWidget* mainTabWindow = nullptr;
-  SearchPage* searchPage() const { return FSearchPage; }
+  SearchPage* searchPage() const { return searchPage_; }
   // The other pages are built when first needed; asking for one builds it.
   DictionaryPage* dictionaryPage();
   ValuationPage* valuationPage();
@@ -55,17 +55,17 @@ class TForm1 : public QWidget, public PageHost {
   void LoadCategoryTreeAtStart();
   void StartupFinished();
 
-  TPlatform FPlatform;
-  TabBar* FTabBar = nullptr;
-  SearchPage* FSearchPage = nullptr;
-  LazyTab* FDictionaryTab = nullptr;
-  LazyTab* FValuationTab = nullptr;
-  LazyTab* FTradingTab = nullptr;
-  DictionaryPage* FDictionaryPage = nullptr;
-  ValuationPage* FValuationPage = nullptr;
-  TradingPage* FTradingPage = nullptr;
-  WaitOverlay FWaitOverlay;
+  TPlatform platform_;
+  TabBar* tabBar_ = nullptr;
+  SearchPage* searchPage_ = nullptr;
+  LazyTab* dictionaryTab_ = nullptr;
+  LazyTab* valuationTab_ = nullptr;
+  LazyTab* tradingTab_ = nullptr;
+  DictionaryPage* dictionaryPage_ = nullptr;
+  ValuationPage* valuationPage_ = nullptr;
+  TradingPage* tradingPage_ = nullptr;
+  WaitOverlay waitOverlay_;
   bool FStarted = false;
-  bool FStartQueued = false;
+  bool startQueued_ = false;
   bool FStartupLoading = false;
 };

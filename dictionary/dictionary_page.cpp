@@ -8,9 +8,9 @@
 #include "dictionary/category_icons.h"
 #include "dictionary/category_tree.h"
 #include "dictionary/dictionary_layout.h"
-#include "ui/open_link.h"
 #include "ui/colours.h"
 #include "ui/exchange_runner.h"
+#include "ui/open_link.h"
 #include "ui/page_host.h"
 #include "ui/plate_list.h"
 #include "ui/plate_row.h"
@@ -74,11 +74,11 @@ DictionaryPage::DictionaryPage(PageHost& host) : host_(host) {
 
 void DictionaryPage::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  ApplyLayout(FTabWidth > 0 ? FTabWidth : width());
+  ApplyLayout(tabWidth_ > 0 ? tabWidth_ : width());
 }
 
 void DictionaryPage::ApplyLayout(double tabWidth) {
-  FTabWidth = tabWidth;
+  tabWidth_ = tabWidth;
   if (tabWidth <= 0) return;
   const DictionaryLayout l = ComputeDictionaryLayout(tabWidth, height(), FDictionaryInterestingMode);
   Place(dictTreeView, l.tree);
@@ -168,7 +168,7 @@ void DictionaryPage::LoadSubItemXMLAsync(const QString& category, int subIndex, 
   // The list's mode and the split follow once the service has answered the probe.
   steps.sending = [this, category] {
     FDictionaryInterestingMode = IsInterestingCategory(category);
-    if (FTabWidth > 0) ApplyLayout(FTabWidth);
+    if (tabWidth_ > 0) ApplyLayout(tabWidth_);
   };
   steps.reply = [this](const QByteArray& bytes) { ShowCategoryList(bytes); };
   steps.failure = [this](const ServiceFailure& failure) { ShowCategoryListFailure(failure); };

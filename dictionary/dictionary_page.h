@@ -57,5 +57,5 @@ class DictionaryPage : public QWidget {
   PageHost& host_;
   bool FDictionaryInterestingMode = false;
   QTreeWidgetItem* FLastExpandedRoot = nullptr;
-  double FTabWidth = 0;
+  double tabWidth_ = 0;
 };

@@ -2,9 +2,9 @@
 
 #include <QLocale>
 
-#include "ui/open_link.h"
 #include "ranges/range_pages.h"
 #include "ui/exchange_runner.h"
+#include "ui/open_link.h"
 #include "ui/page_host.h"
 #include "ui/plate_list.h"
 #include "ui/plate_row.h"
@@ -13,10 +13,10 @@
 RangeView::RangeView(PageHost& host, QObject* parent)
     : QObject(parent),
       host_(host),
-      FPage(new ListPage(QStringLiteral("plateRange"), QStringLiteral("rangeList"),
+      page_(new ListPage(QStringLiteral("plateRange"), QStringLiteral("rangeList"),
                          QStringLiteral("RangeResultsDisclaimer"))) {
-  rangeList = FPage->list();
-  RangeResultsDisclaimer = FPage->disclaimer();
+  rangeList = page_->list();
+  RangeResultsDisclaimer = page_->disclaimer();
 }
 
 void RangeView::Seed(const PlateData& group, qint32 budget, qint32 accuracy) {
@@ -27,17 +27,17 @@ void RangeView::Seed(const PlateData& group, qint32 budget, qint32 accuracy) {
   FRangeMark = group.mark;
   FRangeChars = group.plateText;
   FRangeEMode = group.emode;
-  FRangeBudget = budget;
-  FRangeAccuracy = accuracy;
+  rangeBudget_ = budget;
+  rangeAccuracy_ = accuracy;
   FRangePage = 0;
   FRangeLoading = false;
   FRangeHasMore = true;
-  FPagingHeld = false;
+  pagingHeld_ = false;
 }
 
 void RangeView::rangeListViewportPositionChange(QPointF, QPointF newPos, bool contentSizeChanged) {
-  if (!contentSizeChanged) FPagingHeld = false;  // the user scrolled: try again
-  if (FPagingHeld) return;
+  if (!contentSizeChanged) pagingHeld_ = false;  // the user scrolled: try again
+  if (pagingHeld_) return;
   if (WantsNextRangePage(FRangeLoading, FRangeHasMore, rangeList->contentHeight(), newPos.y(),
                          rangeList->visibleHeight())) {
     LoadRangePage();
@@ -45,13 +45,13 @@ void RangeView::rangeListViewportPositionChange(QPointF, QPointF newPos, bool co
 }
 
 void RangeView::CheckPagingSoon() {
-  if (FCheckQueued) return;
-  FCheckQueued = true;
+  if (checkQueued_) return;
+  checkQueued_ = true;
   QMetaObject::invokeMethod(
       this,
       [this] {
-        FCheckQueued = false;
-        if (FPagingHeld || !rangeList->isVisible()) return;
+        checkQueued_ = false;
+        if (pagingHeld_ || !rangeList->isVisible()) return;
         if (WantsNextRangePage(FRangeLoading, FRangeHasMore, rangeList->contentHeight(), rangeList->viewportY(),
                                rangeList->visibleHeight())) {
           LoadRangePage();
@@ -70,14 +70,14 @@ void RangeView::LoadRangePage() {
   request.mark = FRangeMark;
   request.chars = FRangeChars;
   request.emode = FRangeEMode;
-  request.budget = FRangeBudget;
-  request.accuracy = FRangeAccuracy;
+  request.budget = rangeBudget_;
+  request.accuracy = rangeAccuracy_;
 
   ExchangeSteps steps;
-  steps.sending = [this] { FPagingHeld = false; };
+  steps.sending = [this] { pagingHeld_ = false; };
   steps.offline = [this] {
     FRangeLoading = false;
-    FPagingHeld = true;
+    pagingHeld_ = true;
   };
   steps.reply = [this, request](const QByteArray& bytes) { ShowRangePage(bytes, request); };
   steps.failure = [this](const ServiceFailure& failure) { ShowRangeFailure(failure); };

@@ -22,7 +22,7 @@ class RangeView : public QObject {
   RangeView(PageHost& host, QObject* parent);
 
   // The page to put into the results pager ("plateRange").
-  ListPage* page() const { return FPage; }
+  ListPage* page() const { return page_; }
 
   // Starts a range from a group row's plate: page 0, an empty list, more pages
   // assumed. Its pages are asked for within the budget and accuracy given here,
@@ -54,9 +54,9 @@ class RangeView : public QObject {
 
  private:
   PageHost& host_;
-  qint32 FRangeBudget = 3000;
-  qint32 FRangeAccuracy = 2;
-  ListPage* FPage;
+  qint32 rangeBudget_ = 3000;
+  qint32 rangeAccuracy_ = 2;
+  ListPage* page_;
   QString FRangeMark;
   QString FRangeChars;
   QString FRangeEMode;
@@ -65,6 +65,6 @@ class RangeView : public QObject {
   bool FRangeHasMore = false;
   // The probe before a page failed: no page is asked for by itself again until
   // the user scrolls, so an offline user hears about it once.
-  bool FPagingHeld = false;
-  bool FCheckQueued = false;
+  bool pagingHeld_ = false;
+  bool checkQueued_ = false;
 };

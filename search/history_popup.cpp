@@ -48,12 +48,12 @@ HistoryPopup::HistoryPopup(SearchForm& form, TSearchCriteria& criteria, const TP
 }
 
 RoundedCard* HistoryPopup::EntryCard(int index) const {
-  return index >= 0 && index < FEntryCards.size() ? FEntryCards.at(index) : nullptr;
+  return index >= 0 && index < entryCards_.size() ? entryCards_.at(index) : nullptr;
 }
 
 void HistoryPopup::Highlight(int index) {
-  if (RoundedCard* old = EntryCard(FHighlight)) old->setFill(0x00000000);
-  FHighlight = index;
+  if (RoundedCard* old = EntryCard(highlight_)) old->setFill(0x00000000);
+  highlight_ = index;
   if (RoundedCard* card = EntryCard(index)) {
     card->setFill(colours::kSelectedFill);
     FSearchHistoryList->scrollToItem(FSearchHistoryList->item(index));
@@ -71,15 +71,15 @@ bool HistoryPopup::eventFilter(QObject* watched, QEvent* event) {
   const int count = FSearchHistoryList->count();
   switch (static_cast<QKeyEvent*>(event)->key()) {
     case Qt::Key_Down:
-      Highlight(std::min(FHighlight + 1, count - 1));
+      Highlight(std::min(highlight_ + 1, count - 1));
       return true;
     case Qt::Key_Up:
-      Highlight(std::max(FHighlight - 1, 0));
+      Highlight(std::max(highlight_ - 1, 0));
       return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-      if (FHighlight < 0) break;  // nothing chosen: Enter searches as usual
-      SearchHistoryItemClick(EntryCard(FHighlight));
+      if (highlight_ < 0) break;  // nothing chosen: Enter searches as usual
+      SearchHistoryItemClick(EntryCard(highlight_));
       return true;
     case Qt::Key_Escape:
       FSearchHistoryPopup->hide();
@@ -107,8 +107,8 @@ void HistoryPopup::SaveSearchHistory() {
   QWidget* window = form_.SearchPanel->window();
   if (!result.keptAsidePath.isEmpty()) platform_.showMessage(window, KeptAsideMessage(result, path));
   // Every search saves the history; a disk that stays full is said once a run.
-  if (!result && !FSaveFailureShown) {
-    FSaveFailureShown = true;
+  if (!result && !saveFailureShown_) {
+    saveFailureShown_ = true;
     platform_.showMessage(window, SaveFailureMessage(QStringLiteral("search history"), path, result.error));
   }
 }
@@ -121,8 +121,8 @@ void HistoryPopup::AddSearchHistory(const QString& word, qint32 budget, qint32 a
 }
 
 void HistoryPopup::ShowSearchHistoryPopup() {
-  FHighlight = -1;
-  FEntryCards.clear();
+  highlight_ = -1;
+  entryCards_.clear();
   FSearchHistoryList->clear();
   const QStringList ages = form_.AgeRowTexts();
   const int width = FSearchHistoryPopup->width() - 4;
@@ -136,7 +136,7 @@ void HistoryPopup::ShowSearchHistoryPopup() {
     RoundedCard* text = MakeCardButton(row, QStringLiteral("SearchHistoryText"), QStringLiteral("SearchHistoryLabel"),
                                        HistoryEntryLabel(entry, criteria_, ages, QLocale()), kEntryStyle);
     text->setProperty("key", entry);
-    FEntryCards.append(text);
+    entryCards_.append(text);
     if (QLabel* label = CardCaption(text)) {
       label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
       label->setIndent(12);

@@ -31,7 +31,7 @@ class HistoryPopup : public QObject {
 
   RoundedCard* FSearchHistoryPopup;
   QListWidget* FSearchHistoryList;
-  int highlightedEntry() const { return FHighlight; }
+  int highlightedEntry() const { return highlight_; }
 
  protected:
   // Up, Down, Enter and Esc in the word field choose from the open pop-up.
@@ -42,9 +42,9 @@ class HistoryPopup : public QObject {
   TSearchCriteria& criteria_;
   const TPlatform& platform_;
   QStringList FSearchHistory;
-  int FHighlight = -1;
-  bool FSaveFailureShown = false;
-  QList<RoundedCard*> FEntryCards;  // the text of each row, in list order
+  int highlight_ = -1;
+  bool saveFailureShown_ = false;
+  QList<RoundedCard*> entryCards_;  // the text of each row, in list order
 
   void Highlight(int index);
   RoundedCard* EntryCard(int index) const;

@@ -17,12 +17,12 @@
 
 SearchPage::SearchPage(PageHost& host) : host_(host) {
   setObjectName(QStringLiteral("Search"));
-  FForm = new SearchForm(this, SearchCriteria);
-  FRange = new RangeView(host, this);
+  form_ = new SearchForm(this, SearchCriteria);
+  range_ = new RangeView(host, this);
   BuildResultPages();
 
-  FHistory = new HistoryPopup(*FForm, SearchCriteria, host.platform());
-  FHistory->LoadSearchHistory();
+  history_ = new HistoryPopup(*form_, SearchCriteria, host.platform());
+  history_->LoadSearchHistory();
 
   FSearchStatusTimer = new QTimer(this);
   FSearchStatusTimer->setInterval(500);
@@ -31,21 +31,21 @@ SearchPage::SearchPage(PageHost& host) : host_(host) {
   // The results pager fills the tab, hidden behind the form until a search succeeds.
   searchResults->hide();
   searchResults->lower();
-  FForm->SetSearchFormVisible(true);
-  FForm->ShowCriteriaSelection();
+  form_->SetSearchFormVisible(true);
+  form_->ShowCriteriaSelection();
 
-  connect(FForm, &SearchForm::searchClicked, this, &SearchPage::searchBtnClick);
-  connect(FForm, &SearchForm::wordFieldClicked, this, &SearchPage::searchwordClick);
+  connect(form_, &SearchForm::searchClicked, this, &SearchPage::searchBtnClick);
+  connect(form_, &SearchForm::wordFieldClicked, this, &SearchPage::searchwordClick);
   connect(ListBox1, &PlateList::viewportPositionChanged, this, &SearchPage::ResultListViewportPositionChange);
   // A scroll of the range list first counts against a tap, then may ask for more plates.
-  connect(FRange->rangeList, &PlateList::viewportPositionChanged, this, &SearchPage::ResultListViewportPositionChange);
-  connect(FRange->rangeList, &PlateList::viewportPositionChanged, FRange, &RangeView::rangeListViewportPositionChange);
-  connect(FRange, &RangeView::rowAdded, this, &SearchPage::ConnectRow);
+  connect(range_->rangeList, &PlateList::viewportPositionChanged, this, &SearchPage::ResultListViewportPositionChange);
+  connect(range_->rangeList, &PlateList::viewportPositionChanged, range_, &RangeView::rangeListViewportPositionChange);
+  connect(range_, &RangeView::rowAdded, this, &SearchPage::ConnectRow);
   // Enter on a highlighted row acts as a tap on it.
   connect(ListBox1, &PlateList::rowActivated, this, &SearchPage::ActivateRow);
-  connect(FRange->rangeList, &PlateList::rowActivated, this, &SearchPage::ActivateRow);
+  connect(range_->rangeList, &PlateList::rowActivated, this, &SearchPage::ActivateRow);
   ListBox1->setAccessibleName(QStringLiteral("Search results"));
-  FRange->rangeList->setAccessibleName(QStringLiteral("Plates of the range"));
+  range_->rangeList->setAccessibleName(QStringLiteral("Plates of the range"));
 }
 
 SearchPage::~SearchPage() {
@@ -67,13 +67,13 @@ void SearchPage::BuildResultPages() {
   DataMemo->setObjectName(QStringLiteral("DataMemo"));
   DataMemo->setReadOnly(true);
   searchResults->addWidget(debug);
-  searchResults->addWidget(FRange->page());
+  searchResults->addWidget(range_->page());
 }
 
 void SearchPage::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   const QRect r = rect();
-  FForm->SearchPanel->setGeometry(6, 8, r.width() - 12, r.height() - 14);
+  form_->SearchPanel->setGeometry(6, 8, r.width() - 12, r.height() - 14);
   searchResults->setGeometry(r);
   // Pages of a hidden pager get no resize events; size them now so their lists
   // know their width when rows are built.
@@ -84,31 +84,31 @@ void SearchPage::resizeEvent(QResizeEvent* event) {
   }
   ApplyLayout();
   // A taller range page may now have room for more plates than are loaded.
-  if (FNavigation.view == SearchView::Range) FRange->CheckPagingSoon();
+  if (navigation_.view == SearchView::Range) range_->CheckPagingSoon();
 }
 
 void SearchPage::ApplyLayout() {
-  const QWidget* panel = FForm->SearchPanel;
+  const QWidget* panel = form_->SearchPanel;
   const SearchPageLayout layout = ComputeSearchPageLayout(panel->width(), panel->height());
-  FForm->applyLayout(layout);
-  FHistory->place(layout.historyPopup);
+  form_->applyLayout(layout);
+  history_->place(layout.historyPopup);
 }
 
 void SearchPage::Navigate(NavigationEvent event) {
-  ApplyNavigation(::Navigate(FNavigation, event));
+  ApplyNavigation(::Navigate(navigation_, event));
 }
 
 void SearchPage::ApplyNavigation(const NavigationState& state) {
-  FNavigation = state;
+  navigation_ = state;
   switch (state.view) {
     case SearchView::Form:
       searchResults->hide();
       searchResults->lower();
-      FForm->SetSearchFormVisible(true);
+      form_->SetSearchFormVisible(true);
       break;
     case SearchView::Results:
     case SearchView::Range:
-      FForm->SetSearchFormVisible(false);
+      form_->SetSearchFormVisible(false);
       searchResults->setCurrentIndex(state.view == SearchView::Results ? 0 : 2);
       searchResults->show();
       searchResults->raise();
@@ -120,13 +120,13 @@ void SearchPage::ApplyNavigation(const NavigationState& state) {
 void SearchPage::SearchForWord(const QString& word) {
   Navigate(NavigationEvent::OtherTabActivated);
   // A word from the dictionary or the valuation comes from the service.
-  FForm->SetWord(word);
+  form_->SetWord(word);
   searchBtnClick();
 }
 
 void SearchPage::searchwordClick() {
-  FForm->searchword->clear();
-  FHistory->ShowSearchHistoryPopup();
+  form_->searchword->clear();
+  history_->ShowSearchHistoryPopup();
 }
 
 // ---- taps on plate rows ---------------------------------------------------------
@@ -145,37 +145,37 @@ void SearchPage::ConnectRow(ResultRow* row) {
 }
 
 void SearchPage::ResultItemMouseDown(ResultRow* sender, QPointF pos) {
-  FResultGesture = TapGesture{};
-  FResultGesture.pressX = pos.x();
-  FResultGesture.pressY = pos.y();
+  resultGesture_ = TapGesture{};
+  resultGesture_.pressX = pos.x();
+  resultGesture_.pressY = pos.y();
   FResultPressList = nullptr;
   FResultPressedItem = sender;
   if (!sender) return;
   if (auto* list = static_cast<PlateList*>(FindAncestorOfClass(sender, &PlateList::staticMetaObject))) {
     FResultPressList = list;
-    FResultGesture.hasList = true;
-    FResultGesture.pressViewportY = list->viewportY();
+    resultGesture_.hasList = true;
+    resultGesture_.pressViewportY = list->viewportY();
   }
 }
 
 void SearchPage::ResultItemMouseUp(ResultRow*, QPointF pos) {
   const double currentY = FResultPressList ? FResultPressList->viewportY() : 0;
-  const bool moved = GestureMoved(FResultGesture, pos.x(), pos.y(), currentY);
+  const bool moved = GestureMoved(resultGesture_, pos.x(), pos.y(), currentY);
   // The pressed row may have been destroyed meanwhile (the list was refilled);
   // the guarded pointer is then null and nothing is done.
   ResultRow* row = FResultPressedItem.data();
   FResultPressedItem = nullptr;
-  FResultGesture.moved = false;
+  resultGesture_.moved = false;
   if (moved || !row) return;
   if (row->data().isGroup()) {
     listClick(row);
   } else {
-    FRange->rangeItemClick(row);
+    range_->rangeItemClick(row);
   }
 }
 
 void SearchPage::ResultListViewportPositionChange(QPointF oldPos, QPointF newPos, bool contentSizeChanged) {
-  if (ViewportChangeMarksMove(oldPos.y(), newPos.y(), contentSizeChanged)) FResultGesture.moved = true;
+  if (ViewportChangeMarksMove(oldPos.y(), newPos.y(), contentSizeChanged)) resultGesture_.moved = true;
 }
 
 void SearchPage::ActivateRow(ResultRow* row) {
@@ -183,15 +183,15 @@ void SearchPage::ActivateRow(ResultRow* row) {
   if (row->data().isGroup()) {
     listClick(row);
   } else {
-    FRange->rangeItemClick(row);
+    range_->rangeItemClick(row);
   }
 }
 
 void SearchPage::listClick(QObject* sender) {
   ResultRow* row = RowOfSender(sender);
   if (!row) return;
-  FRange->Seed(row->data(), SearchCriteria.Budget, SearchCriteria.Accuracy);
+  range_->Seed(row->data(), SearchCriteria.Budget, SearchCriteria.Accuracy);
   DataMemo->clear();
   Navigate(NavigationEvent::RangeOpened);
-  FRange->LoadRangePage();
+  range_->LoadRangePage();
 }

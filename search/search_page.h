@@ -35,9 +35,9 @@ class SearchPage : public QWidget {
   // The search settings, read by every request that searches or pages.
   TSearchCriteria SearchCriteria;
 
-  SearchForm& form() const { return *FForm; }
-  HistoryPopup& history() const { return *FHistory; }
-  RangeView& range() const { return *FRange; }
+  SearchForm& form() const { return *form_; }
+  HistoryPopup& history() const { return *history_; }
+  RangeView& range() const { return *range_; }
 
   void searchBtnClick();
   void SearchStatusTick();
@@ -56,8 +56,8 @@ class SearchPage : public QWidget {
 
   // Moves the tab to the view an event leads to and shows its caption.
   void Navigate(NavigationEvent event);
-  SearchView searchView() const { return FNavigation.view; }
-  QString caption() const { return FNavigation.caption; }
+  SearchView searchView() const { return navigation_.view; }
+  QString caption() const { return navigation_.caption; }
   // The form, with `word` in the word field, then a search with the settings as they are.
   void SearchForWord(const QString& word);
 
@@ -84,17 +84,17 @@ class SearchPage : public QWidget {
   void ApplyNavigation(const NavigationState& state);
 
   PageHost& host_;
-  SearchForm* FForm;
-  HistoryPopup* FHistory;
-  RangeView* FRange;
-  NavigationState FNavigation;
+  SearchForm* form_;
+  HistoryPopup* history_;
+  RangeView* range_;
+  NavigationState navigation_;
 
   int FSearchStatusStage = 0;
   QDateTime FSearchStatusStarted;
 
   // One gesture at a time over both plate lists; the pressed row and its list
   // may be destroyed before the release.
-  TapGesture FResultGesture;
+  TapGesture resultGesture_;
   QPointer<ResultRow> FResultPressedItem;
   QPointer<PlateList> FResultPressList;
 };

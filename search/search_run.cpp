@@ -34,14 +34,14 @@ void SearchPage::searchBtnClick() {
   // The age list and the categories are still loading: a search now would go
   // out without the vehicle age the user sees.
   if (host_.startupLoading()) return;
-  const QString word = TrimControl(FForm->searchword->text());
+  const QString word = TrimControl(form_->searchword->text());
   SearchCriteria.Word = word;
   if (word.size() < 2) {
     host_.showMessage(QStringLiteral("You need to enter 2 or more characters!"));
     return;
   }
   // Recorded before the connectivity check, so an offline attempt is remembered.
-  FHistory->AddSearchHistory(word, SearchCriteria.Budget, SearchCriteria.Accuracy, SearchCriteria.MaxAge);
+  history_->AddSearchHistory(word, SearchCriteria.Budget, SearchCriteria.Accuracy, SearchCriteria.MaxAge);
 
   SearchRequest request;
   request.word = word;
@@ -74,7 +74,7 @@ void SearchPage::ReturnToFormAfterFailure() {
   // A search started from the result list ("Widen Search") emptied that list on
   // its way out; a failed search leaves the window on the form, with the
   // criteria it was sent with.
-  if (FNavigation.view != SearchView::Form) Navigate(NavigationEvent::TryAnotherWord);
+  if (navigation_.view != SearchView::Form) Navigate(NavigationEvent::TryAnotherWord);
 }
 
 void SearchPage::SearchStatusTick() {
@@ -143,7 +143,7 @@ void SearchPage::AddNoMatchRow() {
 
 void SearchPage::WidenSearchClick() {
   WidenCriteria(SearchCriteria.Accuracy, SearchCriteria.Budget);
-  FForm->ShowCriteriaSelection();
+  form_->ShowCriteriaSelection();
   searchBtnClick();
 }
 
@@ -152,7 +152,7 @@ void SearchPage::TryAnotherWordClick() {
   QMetaObject::invokeMethod(
       this,
       [this] {
-        if (FForm->searchword->isVisible()) FForm->searchword->setFocus(Qt::OtherFocusReason);
+        if (form_->searchword->isVisible()) form_->searchword->setFocus(Qt::OtherFocusReason);
       },
       Qt::QueuedConnection);
 }

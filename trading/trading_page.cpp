@@ -11,28 +11,28 @@
 #include "trading/trading_layout.h"
 #include "trading/trading_widgets.h"
 #include "ui/page_host.h"
-#include "ui/style.h"
 #include "ui/rounded_card.h"
+#include "ui/style.h"
 
 TradingPage::TradingPage(PageHost& host, const TraderSettings& stored)
     : TradingScroll(new TradingScrollArea(this, QStringLiteral("TradingScroll"))), host_(host) {
   setObjectName(QStringLiteral("Trading"));
   QWidget* content = TradingScroll->content();
-  FAccountPanel = new AccountPanel(content, host_, FAccount);
-  FMyPlates = new MyPlatesCard(content, host_, FAccount, FSections);
-  FSellForm = new SellForm(content, host_, FAccount);
+  accountPanel_ = new AccountPanel(content, host_, account_);
+  myPlates_ = new MyPlatesCard(content, host_, account_, sections_);
+  sellForm_ = new SellForm(content, host_, account_);
 
-  connect(FAccountPanel, &AccountPanel::accountShown, this, &TradingPage::ShowAccountState);
-  connect(FAccountPanel, &AccountPanel::verified, this, &TradingPage::TraderVerified);
-  connect(FAccountPanel, &AccountPanel::signedOut, this, &TradingPage::TraderSignedOut);
-  connect(FMyPlates, &MyPlatesCard::verificationLost, FAccountPanel, &AccountPanel::GiveUpVerification);
-  connect(FMyPlates, &MyPlatesCard::editRequested, this, &TradingPage::EditTraderPlate);
-  connect(FMyPlates, &MyPlatesCard::plateDeleted, this, &TradingPage::TraderPlateDeleted);
-  connect(FSellForm, &SellForm::plateSubmitted, this, &TradingPage::LoadMyTraderPlates);
-  connect(FMyPlates->TradingMyPlatesTitle, &SectionTitle::clicked, this, &TradingPage::ToggleMyPlatesSection);
-  connect(FSellForm->TradingTitle, &SectionTitle::clicked, this, &TradingPage::ToggleSellSection);
+  connect(accountPanel_, &AccountPanel::accountShown, this, &TradingPage::ShowAccountState);
+  connect(accountPanel_, &AccountPanel::verified, this, &TradingPage::TraderVerified);
+  connect(accountPanel_, &AccountPanel::signedOut, this, &TradingPage::TraderSignedOut);
+  connect(myPlates_, &MyPlatesCard::verificationLost, accountPanel_, &AccountPanel::GiveUpVerification);
+  connect(myPlates_, &MyPlatesCard::editRequested, this, &TradingPage::EditTraderPlate);
+  connect(myPlates_, &MyPlatesCard::plateDeleted, this, &TradingPage::TraderPlateDeleted);
+  connect(sellForm_, &SellForm::plateSubmitted, this, &TradingPage::LoadMyTraderPlates);
+  connect(myPlates_->TradingMyPlatesTitle, &SectionTitle::clicked, this, &TradingPage::ToggleMyPlatesSection);
+  connect(sellForm_->TradingTitle, &SectionTitle::clicked, this, &TradingPage::ToggleSellSection);
 
-  FAccountPanel->LoadTraderSettings(stored);  // shows the account and applies the sections
+  accountPanel_->LoadTraderSettings(stored);  // shows the account and applies the sections
   UpdateTradingSections();
   building_ = false;
 }
@@ -45,62 +45,62 @@ void TradingPage::RunLayoutPass() {
 }
 
 void TradingPage::LoadMyTraderPlates() {
-  FMyPlates->LoadMyTraderPlates();
+  myPlates_->LoadMyTraderPlates();
 }
 
 void TradingPage::ShowAccountState(bool verified) {
-  FSellForm->TradingSubmitSection->setVisible(verified);
-  if (!verified) CloseSellWhenUnverified(FSections);
+  sellForm_->TradingSubmitSection->setVisible(verified);
+  if (!verified) CloseSellWhenUnverified(sections_);
   UpdateTradingSections();
   RunLayoutPass();
 }
 
 void TradingPage::TraderVerified() {
   LoadMyTraderPlates();
-  FSellForm->TradingStatusLabel->setText(QStringLiteral("Account verified. You can now submit plates."));
+  sellForm_->TradingStatusLabel->setText(QStringLiteral("Account verified. You can now submit plates."));
 }
 
 void TradingPage::TraderSignedOut() {
-  FSellForm->TradingStatusLabel->setText(QStringLiteral("Signed out."));
-  FMyPlates->RemovePlateRows();
-  FMyPlates->TradingMyPlatesStatus->clear();
-  FSellForm->ResetPlateSubmitForm();
+  sellForm_->TradingStatusLabel->setText(QStringLiteral("Signed out."));
+  myPlates_->RemovePlateRows();
+  myPlates_->TradingMyPlatesStatus->clear();
+  sellForm_->ResetPlateSubmitForm();
 }
 
 void TradingPage::EditTraderPlate(const TraderPlate& plate) {
-  FSellForm->EditPlate(plate);
-  OpenSellForEditing(FSections);
+  sellForm_->EditPlate(plate);
+  OpenSellForEditing(sections_);
   UpdateTradingSections();
   RunLayoutPass();
   // In one column the sell section lies below "My plates": bring it into view.
-  if (TradingScroll->width() < kTradingTwoColumnWidth) TradingScroll->scrollTo(FSellForm->TradingSubmitSection->y());
-  FSellForm->TradingPlateEdit->setFocus(Qt::OtherFocusReason);
+  if (TradingScroll->width() < kTradingTwoColumnWidth) TradingScroll->scrollTo(sellForm_->TradingSubmitSection->y());
+  sellForm_->TradingPlateEdit->setFocus(Qt::OtherFocusReason);
 }
 
 void TradingPage::TraderPlateDeleted(qint32 id, const QString& confirmation) {
-  FSellForm->TradingStatusLabel->setText(confirmation);
-  if (FSellForm->editId() == id) FSellForm->ResetPlateSubmitForm();
+  sellForm_->TradingStatusLabel->setText(confirmation);
+  if (sellForm_->editId() == id) sellForm_->ResetPlateSubmitForm();
   LoadMyTraderPlates();
 }
 
 void TradingPage::ToggleMyPlatesSection() {
-  if (ToggleMyPlates(FSections) && FAccount.usable()) LoadMyTraderPlates();
+  if (ToggleMyPlates(sections_) && account_.usable()) LoadMyTraderPlates();
   UpdateTradingSections();
   RunLayoutPass();
 }
 
 void TradingPage::ToggleSellSection() {
-  if (!FAccount.FTraderVerified) return;
-  ToggleSell(FSections, FAccount.FTraderVerified);
+  if (!account_.FTraderVerified) return;
+  ToggleSell(sections_, account_.FTraderVerified);
   UpdateTradingSections();
   RunLayoutPass();
 }
 
 void TradingPage::UpdateTradingSections() {
-  FMyPlates->TradingMyPlatesTitle->setText(MyPlatesTitleText(FSections.FTradingMyPlatesExpanded));
-  FMyPlates->placeRows();
-  FSellForm->TradingTitle->setText(SellTitleText(FSections.FTradingSubmitExpanded));
-  FSellForm->showFields(FSections.FTradingSubmitExpanded);
+  myPlates_->TradingMyPlatesTitle->setText(MyPlatesTitleText(sections_.FTradingMyPlatesExpanded));
+  myPlates_->placeRows();
+  sellForm_->TradingTitle->setText(SellTitleText(sections_.FTradingSubmitExpanded));
+  sellForm_->showFields(sections_.FTradingSubmitExpanded);
 }
 
 void TradingPage::resizeEvent(QResizeEvent* event) {
@@ -111,13 +111,13 @@ void TradingPage::resizeEvent(QResizeEvent* event) {
 
 void TradingPage::ApplyLayout() {
   const std::optional<TradingLayout> layout =
-      ComputeTradingLayout(TradingScroll->width(), TradingScroll->height(), FAccount.FTraderVerified, FSections);
+      ComputeTradingLayout(TradingScroll->width(), TradingScroll->height(), account_.FTraderVerified, sections_);
   if (!layout) return;
   const TradingLayout& l = *layout;
   TradingScroll->setContentSize(TradingScroll->width(), static_cast<int>(std::ceil(l.contentHeight)));
-  Place(FAccountPanel->TradingAccountCard, l.accountCard);
-  Place(FMyPlates->TradingMyPlatesCard, l.myPlatesCard);
-  FAccountPanel->applyLayout(l);
-  FMyPlates->applyLayout(l);
-  FSellForm->applyLayout(l);
+  Place(accountPanel_->TradingAccountCard, l.accountCard);
+  Place(myPlates_->TradingMyPlatesCard, l.myPlatesCard);
+  accountPanel_->applyLayout(l);
+  myPlates_->applyLayout(l);
+  sellForm_->applyLayout(l);
 }

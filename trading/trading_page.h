@@ -23,22 +23,22 @@ class TradingPage : public QWidget {
   // `stored` is the trader settings file as the window read it at creation.
   TradingPage(PageHost& host, const TraderSettings& stored);
 
-  bool traderVerified() const { return FAccount.FTraderVerified; }
-  const QString& traderToken() const { return FAccount.FTraderToken; }
+  bool traderVerified() const { return account_.FTraderVerified; }
+  const QString& traderToken() const { return account_.FTraderToken; }
   void LoadMyTraderPlates();
 
   void ToggleMyPlatesSection();
   void ToggleSellSection();
   // Applies the two section flags to the titles, the plate rows and the sell fields.
   void UpdateTradingSections();
-  const TradingSections& sections() const { return FSections; }
+  const TradingSections& sections() const { return sections_; }
 
   // The Trading step of the layout pass.
   void ApplyLayout();
 
-  AccountPanel& account() const { return *FAccountPanel; }
-  MyPlatesCard& myPlates() const { return *FMyPlates; }
-  SellForm& sellForm() const { return *FSellForm; }
+  AccountPanel& account() const { return *accountPanel_; }
+  MyPlatesCard& myPlates() const { return *myPlates_; }
+  SellForm& sellForm() const { return *sellForm_; }
   TradingScrollArea* TradingScroll;
 
  protected:
@@ -53,10 +53,10 @@ class TradingPage : public QWidget {
   void RunLayoutPass();
 
   PageHost& host_;
-  TraderAccount FAccount;
-  TradingSections FSections;
-  AccountPanel* FAccountPanel;
-  MyPlatesCard* FMyPlates;
-  SellForm* FSellForm;
+  TraderAccount account_;
+  TradingSections sections_;
+  AccountPanel* accountPanel_;
+  MyPlatesCard* myPlates_;
+  SellForm* sellForm_;
   bool building_ = true;
 };

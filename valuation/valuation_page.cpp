@@ -10,9 +10,9 @@
 #include <QWheelEvent>
 #include <cmath>
 
+#include "service/layout_units.h"
 #include "ui/colours.h"
 #include "ui/field_edit.h"
-#include "service/layout_units.h"
 #include "ui/page_host.h"
 #include "ui/rounded_card.h"
 #include "ui/style.h"
@@ -295,26 +295,26 @@ bool ValuationPage::ViewportMouseEvent(QEvent* event) {
   switch (event->type()) {
     case QEvent::MouseButtonPress:
       if (mouse->button() != Qt::LeftButton) return false;
-      FDragPressed = true;
-      FDragging = false;
-      FDragPressPos = pos;
-      FDragStartScrollY = FValuationScrollY;
+      dragPressed_ = true;
+      dragging_ = false;
+      dragPressPos_ = pos;
+      dragStartScrollY_ = FValuationScrollY;
       mouse->accept();
       return true;
     case QEvent::MouseMove:
-      if (!FDragPressed || !(mouse->buttons() & Qt::LeftButton)) return false;
-      if (!FDragging && (pos - FDragPressPos).manhattanLength() >= QApplication::startDragDistance()) {
-        FDragging = true;
+      if (!dragPressed_ || !(mouse->buttons() & Qt::LeftButton)) return false;
+      if (!dragging_ && (pos - dragPressPos_).manhattanLength() >= QApplication::startDragDistance()) {
+        dragging_ = true;
         ValuationViewport->setCursor(Qt::ClosedHandCursor);
       }
-      if (FDragging) MoveValuationContent(PanValuationScroll(FDragStartScrollY, pos.y() - FDragPressPos.y()));
+      if (dragging_) MoveValuationContent(PanValuationScroll(dragStartScrollY_, pos.y() - dragPressPos_.y()));
       mouse->accept();
       return true;
     case QEvent::MouseButtonRelease:
-      if (!FDragPressed || mouse->button() != Qt::LeftButton) return false;
-      if (FDragging) ValuationViewport->unsetCursor();
-      FDragPressed = false;
-      FDragging = false;
+      if (!dragPressed_ || mouse->button() != Qt::LeftButton) return false;
+      if (dragging_) ValuationViewport->unsetCursor();
+      dragPressed_ = false;
+      dragging_ = false;
       mouse->accept();
       return true;
     default:

@@ -85,8 +85,8 @@ class ValuationPage : public QWidget {
   // A drag that began on an empty part of the content: where it was pressed and
   // where the content stood then. It moves the content only once it has gone
   // further than the platform's drag distance, so a click stays a click.
-  bool FDragPressed = false;
-  bool FDragging = false;
-  QPointF FDragPressPos;
-  float FDragStartScrollY = 0;
+  bool dragPressed_ = false;
+  bool dragging_ = false;
+  QPointF dragPressPos_;
+  float dragStartScrollY_ = 0;
 };
