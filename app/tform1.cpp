@@ -14,7 +14,6 @@
 #include "search/search_page.h"
 #include "trading/trader_settings.h"
 #include "trading/trading_page.h"
-#include "trading/trading_rules.h"
 #include "ui/accessibility.h"
 #include "ui/exchange_runner.h"
 #include "ui/tab_bar.h"
@@ -69,9 +68,9 @@ void TForm1::FormCreate() {
   });
   mainTabWindow->addTab(tradingTab_, QStringLiteral("\u21C4  Trading"));
   // A trader verified in an earlier run has plates to load after the start-up load.
-  if (!stored.token.isEmpty()) tradingPage();
+  if (TradingPage::WantedAtStart(stored)) builtTradingPage();
   // The overlay lies above the tabs.
-  waitOverlay_.waitBox->raise();
+  waitOverlay_.raise();
 
   tabBar_->setTabHeight(44);
   mainTabWindow->setCurrentIndex(0);
@@ -151,41 +150,24 @@ void TForm1::FormShow() {
   // The probe, the age list and the category tree, one after the other, off the
   // UI thread: the window paints and answers meanwhile. Offline, one message
   // says so and both stay empty.
-  SearchForm& form = searchPage_->form();
-  form.setAgeListLoading(true);
-  ExchangeSteps steps;
-  steps.reply = [this](const QByteArray& body) {
-    searchPage_->form().setAgeListLoading(false);
-    try {
-      searchPage_->form().ShowAgeList(body);
-    } catch (const std::exception& e) {
-      showMessage(QStringLiteral("Age list failed:\r\n") + FailureOf(e).message);
+  searchPage_->LoadAgeData([this](bool online) {
+    if (online) {
+      LoadCategoryTreeAtStart();
+    } else {
+      StartupFinished();
     }
-    LoadCategoryTreeAtStart();
-  };
-  steps.failure = [this](const ServiceFailure& failure) {
-    searchPage_->form().setAgeListLoading(false);
-    showMessage(QStringLiteral("Age list failed:\r\n") + failure.message);
-    LoadCategoryTreeAtStart();
-  };
-  steps.offline = [this] {
-    searchPage_->form().setAgeListLoading(false);
-    StartupFinished();
-  };
-  RunExchange(*this, this, AgeListExchange(), std::move(steps));
+  });
 }
 
 void TForm1::LoadCategoryTreeAtStart() {
   // The tree reports its own failures.
-  dictionaryPage()->LoadXMLToFMXTree([this] { StartupFinished(); });
+  builtDictionaryPage()->LoadXMLToFMXTree([this] { StartupFinished(); });
 }
 
 void TForm1::StartupFinished() {
   FStartupLoading = false;
   // A trader verified in an earlier run: the plates come last.
-  if (tradingPage_ && tradingPage_->traderVerified() && !tradingPage_->traderToken().isEmpty()) {
-    tradingPage_->LoadMyTraderPlates();
-  }
+  if (tradingPage_) tradingPage_->StartupFinished();
 }
 
 void TForm1::showMessage(const QString& text) {
@@ -198,10 +180,9 @@ void TForm1::MainNavigationClick(QObject* sender) {
   // tab changes: the Trading tab is then still the current one although the user
   // is leaving it, which must not reload the plates.
   const bool leavingForSearch = sender == searchPage_ && active != searchPage_;
-  if (tradingPage_ && ShouldReloadTraderPlates(sender == tradingTab_ || sender == tradingPage_,
-                                               active == tradingTab_ && !leavingForSearch,
-                                               tradingPage_->traderVerified(), tradingPage_->traderToken())) {
-    tradingPage_->LoadMyTraderPlates();
+  if (tradingPage_) {
+    tradingPage_->MainNavigation(sender == tradingTab_ || sender == tradingPage_,
+                                 active == tradingTab_ && !leavingForSearch);
   }
   searchPage_->Navigate(active == searchPage_ ? NavigationEvent::SearchTabClicked : NavigationEvent::OtherTabActivated);
 }
@@ -223,17 +204,12 @@ void TForm1::ApplyAdaptiveLayout() {
   if (tradingPage_) tradingPage_->ApplyLayout();
 }
 
-DictionaryPage* TForm1::dictionaryPage() {
+DictionaryPage* TForm1::builtDictionaryPage() {
   dictionaryTab_->page();
   return dictionaryPage_;
 }
 
-ValuationPage* TForm1::valuationPage() {
-  valuationTab_->page();
-  return valuationPage_;
-}
-
-TradingPage* TForm1::tradingPage() {
+TradingPage* TForm1::builtTradingPage() {
   tradingTab_->page();
   return tradingPage_;
 }

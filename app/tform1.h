@@ -23,9 +23,11 @@ class TForm1 : public QWidget, public PageHost {
   explicit TForm1(TPlatform platform, QWidget* parent = nullptr);
   ~TForm1() override;
 
+  // The start-up load, once: probe, age list, category tree, then a verified
+  // trader's plates. Runs a moment after the first frame.
   void FormShow();
-  void MainNavigationClick(QObject* sender);
-  void ApplyAdaptiveLayout();
+  // The layout pass of every page that is built.
+  void ApplyAdaptiveLayout() override;
 
   // What the pages may ask of the window.
   const TPlatform& platform() const override { return platform_; }
@@ -33,16 +35,15 @@ class TForm1 : public QWidget, public PageHost {
   WaitOverlay& waitOverlay() override { return waitOverlay_; }
   bool startupLoading() const override { return FStartupLoading; }
   void searchForWord(const QString& word) override;
-  void switchToTab(MainTab tab) override;
-  void requestLayout() override { ApplyAdaptiveLayout(); }
 
   bool started() const { return FStarted; }
-  QTabWidget* mainTabWindow = nullptr;
-  SearchPage* searchPage() const { return searchPage_; }
-  // The other pages are built when first needed; asking for one builds it.
-  DictionaryPage* dictionaryPage();
-  ValuationPage* valuationPage();
-  TradingPage* tradingPage();
+  // The pages, for a look at their state; the Dictionary, Valuation and
+  // Trading pages exist once their tab has been shown (or the start-up load
+  // needed them), null before.
+  const SearchPage& searchPage() const { return *searchPage_; }
+  const DictionaryPage* dictionaryPage() const { return dictionaryPage_; }
+  const ValuationPage* valuationPage() const { return valuationPage_; }
+  const TradingPage* tradingPage() const { return tradingPage_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -51,11 +52,17 @@ class TForm1 : public QWidget, public PageHost {
 
  private:
   void FormCreate();
+  void MainNavigationClick(QObject* sender);
+  void switchToTab(MainTab tab);
+  // The pages built when first needed; asking for one builds it.
+  DictionaryPage* builtDictionaryPage();
+  TradingPage* builtTradingPage();
   void InstallKeyboardShortcuts();
   void LoadCategoryTreeAtStart();
   void StartupFinished();
 
   TPlatform platform_;
+  QTabWidget* mainTabWindow = nullptr;
   TabBar* tabBar_ = nullptr;
   SearchPage* searchPage_ = nullptr;
   LazyTab* dictionaryTab_ = nullptr;

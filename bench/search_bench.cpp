@@ -43,6 +43,14 @@ void BM_ParseAndFilter100(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseAndFilter100)->Unit(benchmark::kMicrosecond);
 
+// The window's Search page and its result list, as the benchmarks drive them.
+SearchPage& PageOf(TForm1& form) {
+  return *form.findChild<SearchPage*>();
+}
+PlateList& ResultsOf(TForm1& form) {
+  return *form.findChild<PlateList*>(QStringLiteral("ListBox1"));
+}
+
 void BM_Build100Rows(benchmark::State& state) {
   TForm1 form(BenchPlatform());
   form.show();
@@ -50,14 +58,14 @@ void BM_Build100Rows(benchmark::State& state) {
   const QByteArray body = hundredEntries();
   for (auto _ : state) {
     state.PauseTiming();
-    form.searchPage()->ListBox1->clear();
+    ResultsOf(form).clear();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
     state.ResumeTiming();
-    form.searchPage()->ShowSearchResults(body, kSent);
+    PageOf(form).ShowSearchResults(body, kSent);
     form.repaint();  // lay out and paint the visible rows once
   }
-  state.counters["rows"] = form.searchPage()->ListBox1->count();
+  state.counters["rows"] = ResultsOf(form).count();
 }
 BENCHMARK(BM_Build100Rows)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
@@ -75,10 +83,10 @@ void BM_OversizedReply(benchmark::State& state) {
   body += "</results>\n";
   const long before = PeakResidentKiB();
   for (auto _ : state) {
-    form.searchPage()->ShowSearchResults(body, kSent);
+    PageOf(form).ShowSearchResults(body, kSent);
     form.repaint();
     state.PauseTiming();
-    form.searchPage()->ListBox1->clear();
+    ResultsOf(form).clear();
     Settle();
     state.ResumeTiming();
   }

@@ -127,14 +127,15 @@ void BM_LongRange(benchmark::State& state) {
     TForm1 form(BenchPlatform());
     form.show();
     Settle();
-    RangeView& range = form.searchPage()->range();
+    RangeView& range = *form.findChild<RangeView*>();
+    PlateList* list = form.findChild<PlateList*>(QStringLiteral("rangeList"));
     PlateData group;
     group.mark = QStringLiteral("R_SE ____");
     group.plateText = QStringLiteral("R_SE ____");
     group.emode = QStringLiteral("d");
     group.groupSize = 2000;
     range.Seed(group, kBudgetUnlimited, 20);
-    form.searchPage()->Navigate(NavigationEvent::RangeOpened);
+    form.findChild<SearchPage*>()->Navigate(NavigationEvent::RangeOpened);
     Settle();
     const long before = ResidentKiB();
     for (int p = 0; p < 20; ++p) {
@@ -149,8 +150,7 @@ void BM_LongRange(benchmark::State& state) {
       append.push_back(timer.nsecsElapsed() / 1e6);
     }
     Settle();
-    kibPerRow = static_cast<double>(ResidentKiB() - before) / std::max(1, range.rangeList->count());
-    PlateList* list = range.rangeList;
+    kibPerRow = static_cast<double>(ResidentKiB() - before) / std::max(1, list->count());
     for (double y = 0; y < list->contentHeight() - list->visibleHeight(); y += 120) {
       QElapsedTimer timer;
       timer.start();

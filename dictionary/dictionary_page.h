@@ -21,40 +21,35 @@ class DictionaryPage : public QWidget {
  public:
   explicit DictionaryPage(PageHost& host);
 
-  // Builds the tree from the service; blocks. Reports its own failures.
   // Loads the category tree; `done` runs once the reply or the failure is shown.
   void LoadXMLToFMXTree(std::function<void()> done = {});
-  void ShowCategoryTree(const QByteArray& body);
-  void ShowCategoryTreeFailure(const ServiceFailure& failure);
-  // The accordion: a release over a category opens it and closes the one open before.
-  void dictTreeViewMouseUp(QPointF position);
-  void TreeItemMouseUp(QTreeWidgetItem* item);
-
-  void LoadSubItemXMLAsync(const QString& category, int subIndex, const QString& subLabel);
-  void ShowCategoryList(const QByteArray& bytes);
-  void ShowCategoryListFailure(const ServiceFailure& failure);
-  void SizeCategoryRows();
-  void catListBoxClick(ResultRow* row);
-  void rangeItemClick(ResultRow* row);
-
   // The Dictionary step of the layout pass, for a main tab control T wide.
   void ApplyLayout(double tabWidth);
-
+  // Whether the list shows interesting plates (the wider list of larger rows).
   bool interestingMode() const { return FDictionaryInterestingMode; }
-  QTreeWidgetItem* lastExpandedRoot() const { return FLastExpandedRoot; }
-
-  QTreeWidget* dictTreeView;
-  PlateList* catListBox;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  void ShowCategoryTree(const QByteArray& body);
+  void ShowCategoryTreeFailure(const ServiceFailure& failure);
+  // The accordion: a release over a category opens it and closes the one open before.
+  void dictTreeViewMouseUp(QPointF position);
+  void TreeItemMouseUp(QTreeWidgetItem* item);
+  void LoadSubItemXMLAsync(const QString& category, int subIndex, const QString& subLabel);
+  void ShowCategoryList(const QByteArray& bytes);
+  void ShowCategoryListFailure(const ServiceFailure& failure);
+  void SizeCategoryRows();
+  void catListBoxClick(ResultRow* row);
+  void rangeItemClick(ResultRow* row);
   void AddWordRow(const CategoryEntry& entry);
   void AddPlateRow(const CategoryEntry& entry);
 
   PageHost& host_;
+  QTreeWidget* dictTreeView;
+  PlateList* catListBox;
   bool FDictionaryInterestingMode = false;
   QTreeWidgetItem* FLastExpandedRoot = nullptr;
   double tabWidth_ = 0;

@@ -17,6 +17,11 @@ RangeView::RangeView(PageHost& host, QObject* parent)
                          QStringLiteral("RangeResultsDisclaimer"))) {
   rangeList = page_->list();
   RangeResultsDisclaimer = page_->disclaimer();
+  rangeList->setAccessibleName(QStringLiteral("Plates of the range"));
+  // A scroll first counts against a tap (the search page's), then may ask for more plates.
+  connect(rangeList, &PlateList::viewportPositionChanged, this, &RangeView::listScrolled);
+  connect(rangeList, &PlateList::viewportPositionChanged, this, &RangeView::rangeListViewportPositionChange);
+  connect(rangeList, &PlateList::rowActivated, this, &RangeView::rowActivated);
 }
 
 void RangeView::Seed(const PlateData& group, qint32 budget, qint32 accuracy) {

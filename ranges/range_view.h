@@ -29,11 +29,11 @@ class RangeView : public QObject {
   // those of the search the row came from.
   void Seed(const PlateData& group, qint32 budget, qint32 accuracy);
   void LoadRangePage();
-  void ShowRangePage(const QByteArray& bytes, const RangeRequest& sent);
-  void ShowRangeFailure(const ServiceFailure& failure);
-  // The paging rule: the next page is asked for near the end of the list.
-  void rangeListViewportPositionChange(QPointF oldPos, QPointF newPos, bool contentSizeChanged);
+  // Opens the purchase or contact link of the row a tap or key came from.
   void rangeItemClick(QObject* sender);
+  // The reply step of a page: its rows appended. Public for the benchmark that
+  // measures a long range.
+  void ShowRangePage(const QByteArray& bytes, const RangeRequest& sent);
   // Applies the paging rule again once the event loop is free: after a page was
   // added and after a resize, a list that does not fill its view yet asks for more.
   void CheckPagingSoon();
@@ -45,14 +45,21 @@ class RangeView : public QObject {
   const QString& rangeChars() const { return FRangeChars; }
   const QString& rangeEMode() const { return FRangeEMode; }
 
-  PlateList* rangeList;
-  QLabel* RangeResultsDisclaimer;
-
  Q_SIGNALS:
   // Every row added to the range list, so its press and release can be wired.
   void rowAdded(ResultRow* row);
+  // The list scrolled (a tap that spans it is no tap).
+  void listScrolled(QPointF oldPos, QPointF newPos, bool contentSizeChanged);
+  // Enter or Space on a highlighted row.
+  void rowActivated(ResultRow* row);
 
  private:
+  void ShowRangeFailure(const ServiceFailure& failure);
+  // The paging rule: the next page is asked for near the end of the list.
+  void rangeListViewportPositionChange(QPointF oldPos, QPointF newPos, bool contentSizeChanged);
+
+  PlateList* rangeList;
+  QLabel* RangeResultsDisclaimer;
   PageHost& host_;
   qint32 rangeBudget_ = 3000;
   qint32 rangeAccuracy_ = 2;

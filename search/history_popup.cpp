@@ -26,10 +26,10 @@ constexpr CardButtonStyle kRemoveStyle{colours::kUnselectedFill, colours::kPopup
                                        colours::kPopupCloseText};
 }  // namespace
 
-HistoryPopup::HistoryPopup(SearchForm& form, TSearchCriteria& criteria, const TPlatform& platform)
-    : QObject(&form), form_(form), criteria_(criteria), platform_(platform) {
-  QLineEdit* word = form.searchword;
-  FSearchHistoryPopup = new RoundedCard(form.SearchPanel, QStringLiteral("SearchHistoryPopup"),
+HistoryPopup::HistoryPopup(SearchForm& form, QLineEdit* word, QWidget* panel, TSearchCriteria& criteria,
+                           const TPlatform& platform)
+    : QObject(&form), form_(form), word_(word), criteria_(criteria), platform_(platform) {
+  FSearchHistoryPopup = new RoundedCard(panel, QStringLiteral("SearchHistoryPopup"),
                                         colours::kUnselectedFill, colours::kPopupBorder, 6);
   FSearchHistoryPopup->setGeometry(word->x(), word->y() + word->height() + 2, word->width(), 0);
   FSearchHistoryPopup->hide();
@@ -44,7 +44,7 @@ HistoryPopup::HistoryPopup(SearchForm& form, TSearchCriteria& criteria, const TP
   FSearchHistoryList->setFocusPolicy(Qt::NoFocus);
   FSearchHistoryList->setAccessibleName(QStringLiteral("Recent searches"));
   KeepFillingParent(FSearchHistoryList, 2);
-  form.searchword->installEventFilter(this);
+  word_->installEventFilter(this);
 }
 
 RoundedCard* HistoryPopup::EntryCard(int index) const {
@@ -61,7 +61,7 @@ void HistoryPopup::Highlight(int index) {
 }
 
 bool HistoryPopup::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != form_.searchword || !FSearchHistoryPopup->isVisible()) return QObject::eventFilter(watched, event);
+  if (watched != word_ || !FSearchHistoryPopup->isVisible()) return QObject::eventFilter(watched, event);
   if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
     // Esc closes the open pop-up rather than stepping back in the window.
     event->accept();
@@ -104,7 +104,7 @@ void HistoryPopup::SaveSearchHistory() {
   if (path.isEmpty()) return;
   const FileSaveResult result = SaveSearchHistoryFile(path, FSearchHistory);
   if (!platform_.showMessage) return;
-  QWidget* window = form_.SearchPanel->window();
+  QWidget* window = word_->window();
   if (!result.keptAsidePath.isEmpty()) platform_.showMessage(window, KeptAsideMessage(result, path));
   // Every search saves the history; a disk that stays full is said once a run.
   if (!result && !saveFailureShown_) {
@@ -178,7 +178,7 @@ void HistoryPopup::SearchHistoryItemClick(QObject* sender) {
   form_.SelectAgeRowFor(e.maxAge);
   form_.ShowCriteriaSelection();
   FSearchHistoryPopup->hide();
-  form_.searchword->setFocus(Qt::OtherFocusReason);
+  word_->setFocus(Qt::OtherFocusReason);
 }
 
 void HistoryPopup::SearchHistoryDeleteClick(QObject* sender) {

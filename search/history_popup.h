@@ -5,7 +5,9 @@
 
 #include "search/criteria.h"
 
+class QLineEdit;
 class QListWidget;
+class QWidget;
 class QRectF;
 class RoundedCard;
 class SearchForm;
@@ -16,7 +18,9 @@ struct TPlatform;
 class HistoryPopup : public QObject {
   Q_OBJECT
  public:
-  HistoryPopup(SearchForm& form, TSearchCriteria& criteria, const TPlatform& platform);
+  // The pop-up of `word`, the form's word field, lies on the form's `panel`.
+  HistoryPopup(SearchForm& form, QLineEdit* word, QWidget* panel, TSearchCriteria& criteria,
+               const TPlatform& platform);
 
   void LoadSearchHistory();
   void SaveSearchHistory();
@@ -29,16 +33,15 @@ class HistoryPopup : public QObject {
   // Follows the word field: left edge, width and top 2 below its bottom.
   void place(const QRectF& geometry);
 
-  RoundedCard* FSearchHistoryPopup;
-  QListWidget* FSearchHistoryList;
-  int highlightedEntry() const { return highlight_; }
-
  protected:
   // Up, Down, Enter and Esc in the word field choose from the open pop-up.
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   SearchForm& form_;
+  QLineEdit* word_;
+  RoundedCard* FSearchHistoryPopup;
+  QListWidget* FSearchHistoryList;
   TSearchCriteria& criteria_;
   const TPlatform& platform_;
   QStringList FSearchHistory;

@@ -11,6 +11,7 @@
 #include <QValidator>
 #include <cmath>
 
+#include "search/history_popup.h"
 #include "search/search_layout.h"
 #include "ui/colours.h"
 #include "ui/field_edit.h"
@@ -66,11 +67,42 @@ class AgeRowDelegate : public QStyledItemDelegate {
 
 }  // namespace
 
-SearchForm::SearchForm(QWidget* page, TSearchCriteria& criteria)
+SearchForm::SearchForm(QWidget* page, TSearchCriteria& criteria, const TPlatform& platform)
     : QObject(page),
-      SearchPanel(new RoundedCard(page, QStringLiteral("SearchPanel"), colours::kCardFill, colours::kCardBorder, 8)),
-      criteria_(criteria) {
+      criteria_(criteria),
+      SearchPanel(new RoundedCard(page, QStringLiteral("SearchPanel"), colours::kCardFill, colours::kCardBorder, 8)) {
   build();
+  history_ = new HistoryPopup(*this, searchword, SearchPanel, criteria_, platform);
+  history_->LoadSearchHistory();
+}
+
+QString SearchForm::word() const {
+  return searchword->text();
+}
+
+void SearchForm::searchwordClick() {
+  searchword->clear();
+  history_->ShowSearchHistoryPopup();
+}
+
+void SearchForm::FocusWordIfShown() {
+  if (searchword->isVisible()) searchword->setFocus(Qt::OtherFocusReason);
+}
+
+void SearchForm::AddSearchHistory(const QString& word, qint32 budget, qint32 accuracy, qint16 maxAge) {
+  history_->AddSearchHistory(word, budget, accuracy, maxAge);
+}
+
+const QStringList& SearchForm::searchHistory() const {
+  return history_->entries();
+}
+
+void SearchForm::setPanelGeometry(const QRect& rect) {
+  SearchPanel->setGeometry(rect);
+}
+
+QSize SearchForm::panelSize() const {
+  return SearchPanel->size();
 }
 
 void SearchForm::build() {
@@ -112,7 +144,7 @@ void SearchForm::build() {
     RoundedCard* card = MakeCardButton(panel, QLatin1String(c.card), QLatin1String(c.text), c.caption, style);
     card->setGeometry(12 + i * 91, 96, 85, 38);
     connect(card, &RoundedCard::clicked, this, c.handler);
-    budgetCards[i] = card;
+    budgetCards_[i] = card;
   }
 
   Label4 = makeCaption(panel, QStringLiteral("Label4"), QStringLiteral("Vehicle age"), 142);
@@ -142,7 +174,7 @@ void SearchForm::build() {
     RoundedCard* card = MakeCardButton(panel, QLatin1String(c.card), QLatin1String(c.text), c.caption, kChoiceStyle);
     card->setGeometry(12 + i * 121, 349, 115, 38);
     connect(card, &RoundedCard::clicked, this, c.handler);
-    accuracyCards[i] = card;
+    accuracyCards_[i] = card;
   }
 
   SearchButtonCard = MakeCardButton(panel, QStringLiteral("SearchButtonCard"), QStringLiteral("SearchButtonText"),
@@ -153,10 +185,10 @@ void SearchForm::build() {
   // Reading order for the Tab key: word, budget, vehicle age, accuracy, SEARCH.
   QWidget* previous = searchword;
   for (QWidget* next :
-       {static_cast<QWidget*>(budgetCards[0]), static_cast<QWidget*>(budgetCards[1]),
-        static_cast<QWidget*>(budgetCards[2]), static_cast<QWidget*>(budgetCards[3]), static_cast<QWidget*>(ageList),
-        static_cast<QWidget*>(accuracyCards[0]), static_cast<QWidget*>(accuracyCards[1]),
-        static_cast<QWidget*>(accuracyCards[2]), static_cast<QWidget*>(SearchButtonCard)}) {
+       {static_cast<QWidget*>(budgetCards_[0]), static_cast<QWidget*>(budgetCards_[1]),
+        static_cast<QWidget*>(budgetCards_[2]), static_cast<QWidget*>(budgetCards_[3]), static_cast<QWidget*>(ageList),
+        static_cast<QWidget*>(accuracyCards_[0]), static_cast<QWidget*>(accuracyCards_[1]),
+        static_cast<QWidget*>(accuracyCards_[2]), static_cast<QWidget*>(SearchButtonCard)}) {
     QWidget::setTabOrder(previous, next);
     previous = next;
   }
@@ -164,8 +196,8 @@ void SearchForm::build() {
   searchword->setAccessibleDescription(QStringLiteral("The word or name the plate should read as"));
   ageList->setAccessibleName(QStringLiteral("Vehicle age"));
   ageList->setAccessibleDescription(QStringLiteral("The age of the vehicle the plate is for"));
-  for (RoundedCard* card : budgetCards) card->setAccessibleDescription(QStringLiteral("Budget"));
-  for (RoundedCard* card : accuracyCards) card->setAccessibleDescription(QStringLiteral("Accuracy"));
+  for (RoundedCard* card : budgetCards_) card->setAccessibleDescription(QStringLiteral("Budget"));
+  for (RoundedCard* card : accuracyCards_) card->setAccessibleDescription(QStringLiteral("Accuracy"));
   SearchButtonCard->setAccessibleDescription(QStringLiteral("Search registrations for the word"));
 }
 
@@ -202,10 +234,6 @@ void SearchForm::setAgeListLoading(bool loading) {
   ageSpinner_->setVisible(loading);
   ageSpinner_->setSpinning(loading);
   if (loading) ageSpinner_->raise();
-}
-
-bool SearchForm::ageListLoading() const {
-  return ageSpinner_ && ageSpinner_->isSpinning();
 }
 
 void SearchForm::ageListRowChanged(int row) {
@@ -252,11 +280,11 @@ void SearchForm::gowildClick() {
 void SearchForm::ShowCriteriaSelection() {
   const int budget = BudgetButtonIndex(criteria_.Budget);
   for (int i = 0; i < 4; ++i) {
-    budgetCards[i]->setFill(i == budget ? colours::kSelectedFill : colours::kUnselectedFill);
+    budgetCards_[i]->setFill(i == budget ? colours::kSelectedFill : colours::kUnselectedFill);
   }
   const int accuracy = AccuracyButtonIndex(criteria_.Accuracy);
   for (int i = 0; i < 3; ++i) {
-    accuracyCards[i]->setFill(i == accuracy ? colours::kSelectedFill : colours::kUnselectedFill);
+    accuracyCards_[i]->setFill(i == accuracy ? colours::kSelectedFill : colours::kUnselectedFill);
   }
 }
 
@@ -289,20 +317,21 @@ void SearchForm::applyLayout(const SearchPageLayout& l) {
   Place(Label2, l.wordCaption);
   Place(searchword, l.wordField);
   Place(bgtlbl, l.budgetCaption);
-  for (int i = 0; i < 4; ++i) Place(budgetCards[i], l.budgetCards[i]);
+  for (int i = 0; i < 4; ++i) Place(budgetCards_[i], l.budgetCards[i]);
   Place(Label4, l.ageCaption);
   Place(AgeCard, l.ageCard);
   Place(Label5, l.accuracyCaption);
-  for (int i = 0; i < 3; ++i) Place(accuracyCards[i], l.accuracyCards[i]);
+  for (int i = 0; i < 3; ++i) Place(accuracyCards_[i], l.accuracyCards[i]);
   Place(SearchButtonCard, l.searchButton);
 
   for (QWidget* caption : std::initializer_list<QWidget*>{Label2, bgtlbl, Label4, Label5}) {
     SetFontSize(caption, l.captionFont);
   }
   SetFontSize(searchword, l.wordFont);
-  for (int i = 0; i < 4; ++i) SetFontSize(CardCaption(budgetCards[i]), i == 3 ? l.unlimitedFont : l.budgetFont);
-  for (RoundedCard* card : accuracyCards) SetFontSize(CardCaption(card), l.accuracyFont);
+  for (int i = 0; i < 4; ++i) SetFontSize(CardCaption(budgetCards_[i]), i == 3 ? l.unlimitedFont : l.budgetFont);
+  for (RoundedCard* card : accuracyCards_) SetFontSize(CardCaption(card), l.accuracyFont);
   SetFontSize(CardCaption(SearchButtonCard), l.searchFont);
+  history_->place(l.historyPopup);
 }
 
 bool SearchForm::eventFilter(QObject* watched, QEvent* event) {

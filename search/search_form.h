@@ -6,14 +6,18 @@
 
 #include "search/criteria.h"
 
+class HistoryPopup;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
+class QRect;
+class QSize;
 class QWidget;
 class RoundedCard;
 class Spinner;
 struct SearchPageLayout;
+struct TPlatform;
 
 // The search form on its card: the word field, the budget and accuracy cards,
 // the vehicle-age list and the search button, and the handlers that keep
@@ -21,31 +25,30 @@ struct SearchPageLayout;
 class SearchForm : public QObject {
   Q_OBJECT
  public:
-  SearchForm(QWidget* page, TSearchCriteria& criteria);
+  SearchForm(QWidget* page, TSearchCriteria& criteria, const TPlatform& platform);
 
   // Fills the age list from the service's reply. Throws the document's error; a
   // reply without a document element changes nothing.
   void ShowAgeList(const QByteArray& body);
   // A spinner turns in the empty age list while it loads.
   void setAgeListLoading(bool loading);
-  bool ageListLoading() const;
 
-  void ageListItemClick(QListWidgetItem* item);
-  void ageListRowChanged(int row);
-  void b1000Click();
-  void b3000Click();
-  void b5000Click();
-  void bnobudgetClick();
-  void exactClick();
-  void mediumClick();
-  void gowildClick();
   void ShowCriteriaSelection();
-  void searchwordChange(const QString& text);
 
+  // The word as the field holds it.
+  QString word() const;
   // Puts a word into the word field as typing would have: letters and digits
   // only, upper-cased, at most 20. Every way into the field but the keyboard
   // goes through here.
   void SetWord(const QString& text);
+  // A click into the word field starts a new word: the field is emptied and the
+  // saved searches drop down under it.
+  void searchwordClick();
+  void FocusWordIfShown();
+
+  // Records a search in the saved searches (and their file).
+  void AddSearchHistory(const QString& word, qint32 budget, qint32 accuracy, qint16 maxAge);
+  const QStringList& searchHistory() const;
 
   // Shows or hides the captions, the word field and the age list together.
   void SetSearchFormVisible(bool visible);
@@ -54,19 +57,10 @@ class SearchForm : public QObject {
   void SelectAgeRowFor(qint16 maxAge);
   QStringList AgeRowTexts() const;
 
+  // The card fills `rect` of the page; the layout rule places what is on it.
+  void setPanelGeometry(const QRect& rect);
+  QSize panelSize() const;
   void applyLayout(const SearchPageLayout& layout);
-
-  RoundedCard* SearchPanel;
-  QLabel* Label2;
-  QLineEdit* searchword;
-  QLabel* bgtlbl;
-  std::array<RoundedCard*, 4> budgetCards{};  // Budget1000Card … BudgetUnlimitedCard
-  QLabel* Label4;
-  RoundedCard* AgeCard;
-  QListWidget* ageList;
-  QLabel* Label5;
-  std::array<RoundedCard*, 3> accuracyCards{};  // AccuracyExactCard … AccuracyWildCard
-  RoundedCard* SearchButtonCard;
 
  Q_SIGNALS:
   void searchClicked();
@@ -77,7 +71,29 @@ class SearchForm : public QObject {
 
  private:
   void build();
+  void ageListItemClick(QListWidgetItem* item);
+  void ageListRowChanged(int row);
+  void b1000Click();
+  void b3000Click();
+  void b5000Click();
+  void bnobudgetClick();
+  void exactClick();
+  void mediumClick();
+  void gowildClick();
+  void searchwordChange(const QString& text);
 
   TSearchCriteria& criteria_;
+  RoundedCard* SearchPanel;
+  QLabel* Label2;
+  QLineEdit* searchword;
+  QLabel* bgtlbl;
+  std::array<RoundedCard*, 4> budgetCards_{};  // Budget1000Card … BudgetUnlimitedCard
+  QLabel* Label4;
+  RoundedCard* AgeCard;
+  QListWidget* ageList;
+  QLabel* Label5;
+  std::array<RoundedCard*, 3> accuracyCards_{};  // AccuracyExactCard … AccuracyWildCard
+  RoundedCard* SearchButtonCard;
   Spinner* ageSpinner_ = nullptr;
+  HistoryPopup* history_ = nullptr;
 };

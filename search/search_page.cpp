@@ -7,7 +7,6 @@
 #include <QTimer>
 
 #include "ranges/range_view.h"
-#include "search/history_popup.h"
 #include "search/search_form.h"
 #include "search/search_layout.h"
 #include "ui/page_host.h"
@@ -17,14 +16,12 @@
 
 SearchPage::SearchPage(PageHost& host) : host_(host) {
   setObjectName(QStringLiteral("Search"));
-  form_ = new SearchForm(this, SearchCriteria);
+  form_ = new SearchForm(this, SearchCriteria, host.platform());
   range_ = new RangeView(host, this);
   BuildResultPages();
 
-  history_ = new HistoryPopup(*form_, SearchCriteria, host.platform());
-  history_->LoadSearchHistory();
-
   FSearchStatusTimer = new QTimer(this);
+  FSearchStatusTimer->setObjectName(QStringLiteral("SearchStatusTimer"));
   FSearchStatusTimer->setInterval(500);
   connect(FSearchStatusTimer, &QTimer::timeout, this, &SearchPage::SearchStatusTick);
 
@@ -35,17 +32,15 @@ SearchPage::SearchPage(PageHost& host) : host_(host) {
   form_->ShowCriteriaSelection();
 
   connect(form_, &SearchForm::searchClicked, this, &SearchPage::searchBtnClick);
-  connect(form_, &SearchForm::wordFieldClicked, this, &SearchPage::searchwordClick);
+  connect(form_, &SearchForm::wordFieldClicked, form_, &SearchForm::searchwordClick);
   connect(ListBox1, &PlateList::viewportPositionChanged, this, &SearchPage::ResultListViewportPositionChange);
   // A scroll of the range list first counts against a tap, then may ask for more plates.
-  connect(range_->rangeList, &PlateList::viewportPositionChanged, this, &SearchPage::ResultListViewportPositionChange);
-  connect(range_->rangeList, &PlateList::viewportPositionChanged, range_, &RangeView::rangeListViewportPositionChange);
+  connect(range_, &RangeView::listScrolled, this, &SearchPage::ResultListViewportPositionChange);
   connect(range_, &RangeView::rowAdded, this, &SearchPage::ConnectRow);
   // Enter on a highlighted row acts as a tap on it.
   connect(ListBox1, &PlateList::rowActivated, this, &SearchPage::ActivateRow);
-  connect(range_->rangeList, &PlateList::rowActivated, this, &SearchPage::ActivateRow);
+  connect(range_, &RangeView::rowActivated, this, &SearchPage::ActivateRow);
   ListBox1->setAccessibleName(QStringLiteral("Search results"));
-  range_->rangeList->setAccessibleName(QStringLiteral("Plates of the range"));
 }
 
 SearchPage::~SearchPage() {
@@ -73,7 +68,7 @@ void SearchPage::BuildResultPages() {
 void SearchPage::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   const QRect r = rect();
-  form_->SearchPanel->setGeometry(6, 8, r.width() - 12, r.height() - 14);
+  form_->setPanelGeometry(QRect(6, 8, r.width() - 12, r.height() - 14));
   searchResults->setGeometry(r);
   // Pages of a hidden pager get no resize events; size them now so their lists
   // know their width when rows are built.
@@ -88,10 +83,8 @@ void SearchPage::resizeEvent(QResizeEvent* event) {
 }
 
 void SearchPage::ApplyLayout() {
-  const QWidget* panel = form_->SearchPanel;
-  const SearchPageLayout layout = ComputeSearchPageLayout(panel->width(), panel->height());
-  form_->applyLayout(layout);
-  history_->place(layout.historyPopup);
+  const QSize panel = form_->panelSize();
+  form_->applyLayout(ComputeSearchPageLayout(panel.width(), panel.height()));
 }
 
 void SearchPage::Navigate(NavigationEvent event) {
@@ -124,9 +117,8 @@ void SearchPage::SearchForWord(const QString& word) {
   searchBtnClick();
 }
 
-void SearchPage::searchwordClick() {
-  form_->searchword->clear();
-  history_->ShowSearchHistoryPopup();
+const QStringList& SearchPage::searchHistory() const {
+  return form_->searchHistory();
 }
 
 // ---- taps on plate rows ---------------------------------------------------------

@@ -3,14 +3,15 @@
 #include <QDateTime>
 #include <QPointF>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
+#include <functional>
 
 #include "search/criteria.h"
 #include "search/navigation.h"
 #include "search/tap_rule.h"
 #include "service/failure.h"
 
-class HistoryPopup;
 class PageHost;
 class PlateList;
 class QLabel;
@@ -33,26 +34,15 @@ class SearchPage : public QWidget {
   ~SearchPage() override;
 
   // The search settings, read by every request that searches or pages.
-  TSearchCriteria SearchCriteria;
+  const TSearchCriteria& searchCriteria() const { return SearchCriteria; }
+  // The saved searches, newest first.
+  const QStringList& searchHistory() const;
+  // The range page's paging state.
+  const RangeView& range() const { return *range_; }
 
-  SearchForm& form() const { return *form_; }
-  HistoryPopup& history() const { return *history_; }
-  RangeView& range() const { return *range_; }
-
-  void searchBtnClick();
-  void SearchStatusTick();
-  void ShowSearchResults(const QByteArray& bytes, const SearchRequest& sent);
-  void ShowSearchFailure(const ServiceFailure& failure);
-  void WidenSearchClick();
-  void TryAnotherWordClick();
-  void searchwordClick();
-
-  void ResultItemMouseDown(ResultRow* sender, QPointF pos);
-  void ResultItemMouseUp(ResultRow* sender, QPointF pos);
-  void ResultListViewportPositionChange(QPointF oldPos, QPointF newPos, bool contentSizeChanged);
-  void listClick(QObject* sender);
-  // The keyboard's tap on a highlighted row.
-  void ActivateRow(ResultRow* row);
+  // The start-up load's age list (the run's first exchange, after the probe);
+  // `done` runs when it is over, with whether the service could be reached.
+  void LoadAgeData(std::function<void(bool online)> done);
 
   // Moves the tab to the view an event leads to and shows its caption.
   void Navigate(NavigationEvent event);
@@ -61,14 +51,11 @@ class SearchPage : public QWidget {
   // The form, with `word` in the word field, then a search with the settings as they are.
   void SearchForWord(const QString& word);
 
-  void ApplyLayout();
+  // The reply step of a search: parses, filters and shows the rows. Public for
+  // the benchmark that measures building a page of rows.
+  void ShowSearchResults(const QByteArray& bytes, const SearchRequest& sent);
 
-  QStackedWidget* searchResults;
-  PlateList* ListBox1;
-  QLabel* SearchResultsDisclaimer;
-  QPlainTextEdit* DataMemo;
-  QTimer* FSearchStatusTimer;
-  int searchStatusStage() const { return FSearchStatusStage; }
+  void ApplyLayout();
 
  Q_SIGNALS:
   void captionChanged(const QString& caption);
@@ -78,16 +65,32 @@ class SearchPage : public QWidget {
 
  private:
   void BuildResultPages();
+  void searchBtnClick();
+  void SearchStatusTick();
+  void ShowSearchFailure(const ServiceFailure& failure);
+  void WidenSearchClick();
+  void TryAnotherWordClick();
+  void ResultItemMouseDown(ResultRow* sender, QPointF pos);
+  void ResultItemMouseUp(ResultRow* sender, QPointF pos);
+  void ResultListViewportPositionChange(QPointF oldPos, QPointF newPos, bool contentSizeChanged);
+  void listClick(QObject* sender);
+  // The keyboard's tap on a highlighted row.
+  void ActivateRow(ResultRow* row);
   void AddNoMatchRow();
   void ReturnToFormAfterFailure();
   void ConnectRow(ResultRow* row);
   void ApplyNavigation(const NavigationState& state);
 
   PageHost& host_;
+  TSearchCriteria SearchCriteria;
   SearchForm* form_;
-  HistoryPopup* history_;
   RangeView* range_;
   NavigationState navigation_;
+  QStackedWidget* searchResults;
+  PlateList* ListBox1;
+  QLabel* SearchResultsDisclaimer;
+  QPlainTextEdit* DataMemo;
+  QTimer* FSearchStatusTimer;
 
   int FSearchStatusStage = 0;
   QDateTime FSearchStatusStarted;

@@ -6,7 +6,6 @@
 #include <QStackedWidget>
 #include <QTimer>
 
-#include "search/history_popup.h"
 #include "search/search_form.h"
 #include "search/search_page.h"
 #include "search/search_request.h"
@@ -34,14 +33,14 @@ void SearchPage::searchBtnClick() {
   // The age list and the categories are still loading: a search now would go
   // out without the vehicle age the user sees.
   if (host_.startupLoading()) return;
-  const QString word = TrimControl(form_->searchword->text());
+  const QString word = TrimControl(form_->word());
   SearchCriteria.Word = word;
   if (word.size() < 2) {
     host_.showMessage(QStringLiteral("You need to enter 2 or more characters!"));
     return;
   }
   // Recorded before the connectivity check, so an offline attempt is remembered.
-  history_->AddSearchHistory(word, SearchCriteria.Budget, SearchCriteria.Accuracy, SearchCriteria.MaxAge);
+  form_->AddSearchHistory(word, SearchCriteria.Budget, SearchCriteria.Accuracy, SearchCriteria.MaxAge);
 
   SearchRequest request;
   request.word = word;
@@ -62,6 +61,30 @@ void SearchPage::searchBtnClick() {
   steps.reply = [this, request](const QByteArray& bytes) { ShowSearchResults(bytes, request); };
   steps.failure = [this](const ServiceFailure& failure) { ShowSearchFailure(failure); };
   RunExchange(host_, this, SearchExchange(request), std::move(steps));
+}
+
+void SearchPage::LoadAgeData(std::function<void(bool online)> done) {
+  form_->setAgeListLoading(true);
+  ExchangeSteps steps;
+  steps.reply = [this, done](const QByteArray& body) {
+    form_->setAgeListLoading(false);
+    try {
+      form_->ShowAgeList(body);
+    } catch (const std::exception& e) {
+      host_.showMessage(QStringLiteral("Age list failed:\r\n") + FailureOf(e).message);
+    }
+    done(true);
+  };
+  steps.failure = [this, done](const ServiceFailure& failure) {
+    form_->setAgeListLoading(false);
+    host_.showMessage(QStringLiteral("Age list failed:\r\n") + failure.message);
+    done(true);
+  };
+  steps.offline = [this, done] {
+    form_->setAgeListLoading(false);
+    done(false);
+  };
+  RunExchange(host_, this, AgeListExchange(), std::move(steps));
 }
 
 void SearchPage::ShowSearchFailure(const ServiceFailure& failure) {
@@ -152,7 +175,7 @@ void SearchPage::TryAnotherWordClick() {
   QMetaObject::invokeMethod(
       this,
       [this] {
-        if (form_->searchword->isVisible()) form_->searchword->setFocus(Qt::OtherFocusReason);
+        form_->FocusWordIfShown();
       },
       Qt::QueuedConnection);
 }

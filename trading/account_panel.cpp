@@ -224,6 +224,7 @@ void AccountPanel::TradingDeleteAccountClick() {
 }
 
 void AccountPanel::applyLayout(const TradingLayout& l) {
+  Place(TradingAccountCard, l.accountCard);
   for (QWidget* w :
        std::initializer_list<QWidget*>{TradingAccountTitle, TradingNameLabel, TradingNameEdit, TradingCodeLabel}) {
     PlaceSpan(w, l.accountWide);

@@ -30,12 +30,23 @@ class AccountPanel : public QObject {
   // The service no longer accepts the token: back to unverified, saved.
   void GiveUpVerification();
 
+  void applyLayout(const TradingLayout& layout);
+
+ Q_SIGNALS:
+  // The card shows the account state; the sell section and the sections follow.
+  void accountShown(bool verified);
+  // A verification was answered with a token, which is now saved.
+  void verified();
+  void signedOut();
+
+ private:
+  void build();
   void TradingSendCodeClick();
   void TradingVerifyClick();
   void TradingSignOutClick();
   void TradingDeleteAccountClick();
-
-  void applyLayout(const TradingLayout& layout);
+  QString settingsPath() const;
+  void ShowVerificationReply(const QString& reply);
 
   RoundedCard* TradingAccountCard;
   QLabel* TradingAccountTitle;
@@ -53,19 +64,6 @@ class AccountPanel : public QObject {
   RoundedCard* TradingVerifyCard;
   RoundedCard* TradingSignOutCard;
   RoundedCard* TradingDeleteAccountCard;
-
- Q_SIGNALS:
-  // The card shows the account state; the sell section and the sections follow.
-  void accountShown(bool verified);
-  // A verification was answered with a token, which is now saved.
-  void verified();
-  void signedOut();
-
- private:
-  void build();
-  QString settingsPath() const;
-  void ShowVerificationReply(const QString& reply);
-
   PageHost& host_;
   TraderAccount& account_;
 };

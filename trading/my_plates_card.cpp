@@ -47,7 +47,8 @@ MyPlatesCard::MyPlatesCard(QWidget* parent, PageHost& host, const TraderAccount&
   TradingMyPlatesStatus->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   // The status lies over the title's line: a click on it opens or closes the
   // section as a click on the title does.
-  connect(TradingMyPlatesStatus, &ElidedLabel::clicked, TradingMyPlatesTitle, &SectionTitle::clicked);
+  connect(TradingMyPlatesStatus, &ElidedLabel::clicked, this, &MyPlatesCard::titleClicked);
+  connect(TradingMyPlatesTitle, &SectionTitle::clicked, this, &MyPlatesCard::titleClicked);
   TradingMyPlatesCard->installEventFilter(this);
 }
 
@@ -198,7 +199,18 @@ void MyPlatesCard::ShowDeleteReply(qint32 id, const QString& reply) {
   Q_EMIT plateDeleted(id, reading.rest);
 }
 
+void MyPlatesCard::Clear() {
+  RemovePlateRows();
+  TradingMyPlatesStatus->clear();
+}
+
+void MyPlatesCard::showSection(bool expanded) {
+  TradingMyPlatesTitle->setText(MyPlatesTitleText(expanded));
+  placeRows();
+}
+
 void MyPlatesCard::applyLayout(const TradingLayout& l) {
+  Place(TradingMyPlatesCard, l.myPlatesCard);
   PlaceSpan(TradingMyPlatesTitle, l.myPlatesTitle);
   PlaceSpan(TradingMyPlatesStatus, l.myPlatesStatus);
 }

@@ -26,25 +26,16 @@ class MyPlatesCard : public QObject {
 
   // Reloads the list for a usable account; otherwise only clears the status line.
   void LoadMyTraderPlates();
-  void RemovePlateRows();
-  const QList<TraderPlateRow*>& plateRows() const { return rows_; }
-  int rowsOffset() const { return rowsOffset_; }
-  // Sizes the rows to the card and shows them exactly while the section is
-  // open, as far as they fit inside the card.
-  void placeRows();
-
-  // Click handlers of every row's buttons; a sender that is not such a button
-  // does nothing.
-  void TradingEditPlateClick(QObject* sender);
-  void TradingDeletePlateClick(QObject* sender);
-
+  // No rows and no status: the account signed out.
+  void Clear();
+  // The section's title shows it open or closed; the rows show exactly while
+  // it is open, as far as they fit inside the card.
+  void showSection(bool expanded);
   void applyLayout(const TradingLayout& layout);
 
-  RoundedCard* TradingMyPlatesCard;
-  SectionTitle* TradingMyPlatesTitle;
-  ElidedLabel* TradingMyPlatesStatus;
-
  Q_SIGNALS:
+  // A click on the title (or the status line over it).
+  void titleClicked();
   // The list was refused with "not verified": the account is to be given up.
   void verificationLost();
   void editRequested(const TraderPlate& plate);
@@ -55,12 +46,23 @@ class MyPlatesCard : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void RemovePlateRows();
+  // Sizes the rows to the card and shows them exactly while the section is
+  // open, as far as they fit inside the card.
+  void placeRows();
+  // Click handlers of every row's buttons; a sender that is not such a button
+  // does nothing.
+  void TradingEditPlateClick(QObject* sender);
+  void TradingDeletePlateClick(QObject* sender);
   void ShowPlateList(const QString& reply);
   void DeleteConfirmed(qint32 id, const QString& token);
   void ShowDeleteReply(qint32 id, const QString& reply);
   TraderPlateRow* rowOf(QObject* button, bool edit) const;
   void addPlateRow(const TraderPlate& plate, int n);
 
+  RoundedCard* TradingMyPlatesCard;
+  SectionTitle* TradingMyPlatesTitle;
+  ElidedLabel* TradingMyPlatesStatus;
   PageHost& host_;
   const TraderAccount& account_;
   const TradingSections& sections_;

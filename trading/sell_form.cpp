@@ -62,6 +62,7 @@ void SellForm::build() {
   TradingSubmitCard->setGeometry(14, 238, 100, 42);
   TradingSubmitText = CardCaption(TradingSubmitCard);
   connect(TradingSubmitCard, &RoundedCard::clicked, this, &SellForm::TradingSubmitClick);
+  connect(TradingTitle, &SectionTitle::clicked, this, &SellForm::titleClicked);
 
   TradingStatusLabel = MakeLabel(card, QStringLiteral("TradingStatusLabel"), QString(), 14, colours::kTextGreen);
   TradingStatusLabel->setGeometry(14, 290, 100, 42);
@@ -83,6 +84,7 @@ void SellForm::EditPlate(const TraderPlate& plate) {
   TradingUrlEdit->setText(plate.url);
   TradingSubmitText->setText(submitCaption(plate.id));
   TradingStatusLabel->setText(QStringLiteral("Editing ") + plate.vrm);
+  TradingPlateEdit->setFocus(Qt::OtherFocusReason);
 }
 
 void SellForm::TradingSubmitClick() {
@@ -124,7 +126,20 @@ void SellForm::ShowSubmitReply(const QString& reply) {
   Q_EMIT plateSubmitted();
 }
 
-void SellForm::showFields(bool expanded) {
+void SellForm::showStatus(const QString& text) {
+  TradingStatusLabel->setText(text);
+}
+
+void SellForm::setAvailable(bool available) {
+  TradingSubmitSection->setVisible(available);
+}
+
+int SellForm::sectionTop() const {
+  return TradingSubmitSection->y();
+}
+
+void SellForm::showSection(bool expanded) {
+  TradingTitle->setText(SellTitleText(expanded));
   for (QWidget* w : std::initializer_list<QWidget*>{
            TradingPlateLabel, TradingPlateEdit, TradingPriceLabel, TradingPriceEdit, TradingKeywordLabel,
            TradingKeywordEdit, TradingUrlLabel, TradingUrlEdit, TradingSubmitCard, TradingStatusLabel}) {

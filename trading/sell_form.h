@@ -22,16 +22,32 @@ class SellForm : public QObject {
  public:
   SellForm(QWidget* parent, PageHost& host, const TraderAccount& account);
 
-  void TradingSubmitClick();
   // Back to a new, empty listing; the status line stays.
   void ResetPlateSubmitForm();
-  // Takes a listed plate into the form; the next submission updates it.
+  // Takes a listed plate into the form, the registration field focused; the
+  // next submission updates it.
   void EditPlate(const TraderPlate& plate);
   qint32 editId() const { return FTradingEditId; }
-
-  // The fields, the button and the status line are shown exactly while open.
-  void showFields(bool expanded);
+  // The line under the button, which also carries the account's confirmations.
+  void showStatus(const QString& text);
+  // The section is there for a verified trader only.
+  void setAvailable(bool available);
+  // Where the section starts in the trading panel.
+  int sectionTop() const;
+  // The title shows the section open or closed; the fields, the button and the
+  // status line are shown exactly while it is open.
+  void showSection(bool expanded);
   void applyLayout(const TradingLayout& layout);
+
+ Q_SIGNALS:
+  // The service took the listing; the form is reset.
+  void plateSubmitted();
+  void titleClicked();
+
+ private:
+  void build();
+  void TradingSubmitClick();
+  void ShowSubmitReply(const QString& reply);
 
   QWidget* TradingSubmitSection;
   RoundedCard* TradingIntroCard;
@@ -47,14 +63,6 @@ class SellForm : public QObject {
   RoundedCard* TradingSubmitCard;
   QLabel* TradingSubmitText;
   QLabel* TradingStatusLabel;
-
- Q_SIGNALS:
-  // The service took the listing; the form is reset.
-  void plateSubmitted();
-
- private:
-  void build();
-  void ShowSubmitReply(const QString& reply);
 
   PageHost& host_;
   const TraderAccount& account_;

@@ -9,6 +9,7 @@
 #include "trading/my_plates_card.h"
 #include "trading/sell_form.h"
 #include "trading/trading_layout.h"
+#include "trading/trading_rules.h"
 #include "trading/trading_widgets.h"
 #include "ui/page_host.h"
 #include "ui/rounded_card.h"
@@ -29,8 +30,8 @@ TradingPage::TradingPage(PageHost& host, const TraderSettings& stored)
   connect(myPlates_, &MyPlatesCard::editRequested, this, &TradingPage::EditTraderPlate);
   connect(myPlates_, &MyPlatesCard::plateDeleted, this, &TradingPage::TraderPlateDeleted);
   connect(sellForm_, &SellForm::plateSubmitted, this, &TradingPage::LoadMyTraderPlates);
-  connect(myPlates_->TradingMyPlatesTitle, &SectionTitle::clicked, this, &TradingPage::ToggleMyPlatesSection);
-  connect(sellForm_->TradingTitle, &SectionTitle::clicked, this, &TradingPage::ToggleSellSection);
+  connect(myPlates_, &MyPlatesCard::titleClicked, this, &TradingPage::ToggleMyPlatesSection);
+  connect(sellForm_, &SellForm::titleClicked, this, &TradingPage::ToggleSellSection);
 
   accountPanel_->LoadTraderSettings(stored);  // shows the account and applies the sections
   UpdateTradingSections();
@@ -41,7 +42,21 @@ void TradingPage::RunLayoutPass() {
   // While the page is being built the window is not ready for a pass; it runs
   // one itself once every page exists.
   if (building_) return;
-  host_.requestLayout();
+  host_.ApplyAdaptiveLayout();
+}
+
+bool TradingPage::WantedAtStart(const TraderSettings& stored) {
+  return !stored.token.isEmpty();
+}
+
+void TradingPage::StartupFinished() {
+  if (account_.usable()) LoadMyTraderPlates();
+}
+
+void TradingPage::MainNavigation(bool tradingTabIsSender, bool tradingIsActive) {
+  if (ShouldReloadTraderPlates(tradingTabIsSender, tradingIsActive, account_.FTraderVerified, account_.FTraderToken)) {
+    LoadMyTraderPlates();
+  }
 }
 
 void TradingPage::LoadMyTraderPlates() {
@@ -49,7 +64,7 @@ void TradingPage::LoadMyTraderPlates() {
 }
 
 void TradingPage::ShowAccountState(bool verified) {
-  sellForm_->TradingSubmitSection->setVisible(verified);
+  sellForm_->setAvailable(verified);
   if (!verified) CloseSellWhenUnverified(sections_);
   UpdateTradingSections();
   RunLayoutPass();
@@ -57,13 +72,12 @@ void TradingPage::ShowAccountState(bool verified) {
 
 void TradingPage::TraderVerified() {
   LoadMyTraderPlates();
-  sellForm_->TradingStatusLabel->setText(QStringLiteral("Account verified. You can now submit plates."));
+  sellForm_->showStatus(QStringLiteral("Account verified. You can now submit plates."));
 }
 
 void TradingPage::TraderSignedOut() {
-  sellForm_->TradingStatusLabel->setText(QStringLiteral("Signed out."));
-  myPlates_->RemovePlateRows();
-  myPlates_->TradingMyPlatesStatus->clear();
+  sellForm_->showStatus(QStringLiteral("Signed out."));
+  myPlates_->Clear();
   sellForm_->ResetPlateSubmitForm();
 }
 
@@ -73,12 +87,11 @@ void TradingPage::EditTraderPlate(const TraderPlate& plate) {
   UpdateTradingSections();
   RunLayoutPass();
   // In one column the sell section lies below "My plates": bring it into view.
-  if (TradingScroll->width() < kTradingTwoColumnWidth) TradingScroll->scrollTo(sellForm_->TradingSubmitSection->y());
-  sellForm_->TradingPlateEdit->setFocus(Qt::OtherFocusReason);
+  if (TradingScroll->width() < kTradingTwoColumnWidth) TradingScroll->scrollTo(sellForm_->sectionTop());
 }
 
 void TradingPage::TraderPlateDeleted(qint32 id, const QString& confirmation) {
-  sellForm_->TradingStatusLabel->setText(confirmation);
+  sellForm_->showStatus(confirmation);
   if (sellForm_->editId() == id) sellForm_->ResetPlateSubmitForm();
   LoadMyTraderPlates();
 }
@@ -97,10 +110,8 @@ void TradingPage::ToggleSellSection() {
 }
 
 void TradingPage::UpdateTradingSections() {
-  myPlates_->TradingMyPlatesTitle->setText(MyPlatesTitleText(sections_.FTradingMyPlatesExpanded));
-  myPlates_->placeRows();
-  sellForm_->TradingTitle->setText(SellTitleText(sections_.FTradingSubmitExpanded));
-  sellForm_->showFields(sections_.FTradingSubmitExpanded);
+  myPlates_->showSection(sections_.FTradingMyPlatesExpanded);
+  sellForm_->showSection(sections_.FTradingSubmitExpanded);
 }
 
 void TradingPage::resizeEvent(QResizeEvent* event) {
@@ -115,8 +126,6 @@ void TradingPage::ApplyLayout() {
   if (!layout) return;
   const TradingLayout& l = *layout;
   TradingScroll->setContentSize(TradingScroll->width(), static_cast<int>(std::ceil(l.contentHeight)));
-  Place(accountPanel_->TradingAccountCard, l.accountCard);
-  Place(myPlates_->TradingMyPlatesCard, l.myPlatesCard);
   accountPanel_->applyLayout(l);
   myPlates_->applyLayout(l);
   sellForm_->applyLayout(l);

@@ -23,28 +23,31 @@ class TradingPage : public QWidget {
   // `stored` is the trader settings file as the window read it at creation.
   TradingPage(PageHost& host, const TraderSettings& stored);
 
+  // Whether the page is wanted before anyone looks at the tab: a trader
+  // verified in an earlier run has plates to load.
+  static bool WantedAtStart(const TraderSettings& stored);
+  // The window's start-up load is over: the plates of a verified trader load now.
+  void StartupFinished();
+  // A change of main tab, or a click on a tab: the plates reload when the
+  // Trading tab is the one chosen or clicked, for a verified trader.
+  void MainNavigation(bool tradingTabIsSender, bool tradingIsActive);
+
   bool traderVerified() const { return account_.FTraderVerified; }
   const QString& traderToken() const { return account_.FTraderToken; }
-  void LoadMyTraderPlates();
-
-  void ToggleMyPlatesSection();
-  void ToggleSellSection();
-  // Applies the two section flags to the titles, the plate rows and the sell fields.
-  void UpdateTradingSections();
-  const TradingSections& sections() const { return sections_; }
+  TradingSections sections() const { return sections_; }
 
   // The Trading step of the layout pass.
   void ApplyLayout();
-
-  AccountPanel& account() const { return *accountPanel_; }
-  MyPlatesCard& myPlates() const { return *myPlates_; }
-  SellForm& sellForm() const { return *sellForm_; }
-  TradingScrollArea* TradingScroll;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  void LoadMyTraderPlates();
+  void ToggleMyPlatesSection();
+  void ToggleSellSection();
+  // Applies the two section flags to the titles, the plate rows and the sell fields.
+  void UpdateTradingSections();
   void ShowAccountState(bool verified);
   void TraderVerified();
   void TraderSignedOut();
@@ -52,6 +55,7 @@ class TradingPage : public QWidget {
   void TraderPlateDeleted(qint32 id, const QString& confirmation);
   void RunLayoutPass();
 
+  TradingScrollArea* TradingScroll;
   PageHost& host_;
   TraderAccount account_;
   TradingSections sections_;

@@ -3,7 +3,15 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QWidget>
 #include <cmath>
+
+DragScroll::DragScroll(std::function<double()> position, MoveTo moveTo, QWidget* cursorOwner)
+    : position_(std::move(position)), moveTo_(std::move(moveTo)), cursorOwner_(cursorOwner) {}
+
+DragScroll::DragScroll(QScrollBar* bar)
+    : DragScroll([bar] { return static_cast<double>(bar->value()); },
+                 [bar](double from, double dy) { bar->setValue(static_cast<int>(std::lround(from - dy))); }) {}
 
 bool DragScroll::handle(QEvent* event) {
   switch (event->type()) {
@@ -13,24 +21,24 @@ bool DragScroll::handle(QEvent* event) {
       armed_ = true;
       dragging_ = false;
       moved_ = false;
-      start_ = last_ = me->globalPosition();
+      start_ = me->globalPosition();
+      startPosition_ = position_();
       return true;
     }
     case QEvent::MouseMove: {
       auto* me = static_cast<QMouseEvent*>(event);
       if (!armed_ || !(me->buttons() & Qt::LeftButton)) return false;
-      const QPointF pos = me->globalPosition();
-      if (!dragging_ && std::abs(pos.y() - start_.y()) >= QApplication::startDragDistance()) {
+      const double dy = me->globalPosition().y() - start_.y();
+      if (!dragging_ && std::abs(dy) >= QApplication::startDragDistance()) {
         dragging_ = true;
         moved_ = true;
+        if (cursorOwner_) cursorOwner_->setCursor(Qt::ClosedHandCursor);
       }
-      if (dragging_) {
-        bar_->setValue(bar_->value() - static_cast<int>(std::lround(pos.y() - last_.y())));
-        last_ = pos;
-      }
+      if (dragging_) moveTo_(startPosition_, dy);
       return true;
     }
     case QEvent::MouseButtonRelease:
+      if (dragging_ && cursorOwner_) cursorOwner_->unsetCursor();
       armed_ = false;
       dragging_ = false;
       return false;

@@ -1,7 +1,6 @@
 #include "ui/exchange_runner.h"
 
 #include <QApplication>
-#include <QLabel>
 #include <QPointer>
 #include <QThreadPool>
 #include <QWidget>
@@ -99,7 +98,7 @@ void RunExchange(PageHost& host, QObject* context, const Exchange& exchange, Exc
           run->overlay.shownByUs = false;
           WaitOverlay& overlay = run->host->waitOverlay();
           overlay.hide(false);
-          overlay.Label3->setText(run->overlay.caption);
+          overlay.restoreCaption(run->overlay.caption);
           if (run->overlay.focus) run->overlay.focus->setFocus(Qt::OtherFocusReason);
         }
         if (!run->wanted()) return;

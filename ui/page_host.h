@@ -24,7 +24,6 @@ class PageHost {
   // Shows the Search tab's form with `word` in the word field and searches for it
   // with the other search settings unchanged.
   virtual void searchForWord(const QString& word) = 0;
-  virtual void switchToTab(MainTab tab) = 0;
   // Runs the layout pass of the whole window again.
-  virtual void requestLayout() = 0;
+  virtual void ApplyAdaptiveLayout() = 0;
 };

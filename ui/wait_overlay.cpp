@@ -84,6 +84,18 @@ QString WaitOverlay::caption() const {
   return Label3->text();
 }
 
+void WaitOverlay::restoreCaption(const QString& caption) {
+  Label3->setText(caption);
+}
+
+bool WaitOverlay::isSpinning() const {
+  return waitWheel->isSpinning();
+}
+
+void WaitOverlay::raise() {
+  waitBox->raise();
+}
+
 void WaitOverlay::placeForSearch() {
   const int w = waitBox->width();
   const int h = waitBox->height();

@@ -33,6 +33,11 @@ class WaitOverlay {
 
   void setCaption(const QString& caption);
   QString caption() const;
+  // Puts back a caption the panel had before, without announcing it.
+  void restoreCaption(const QString& caption);
+  bool isSpinning() const;
+  // Brings the panel above every page.
+  void raise();
 
   // The search places a wrapping caption 52 high under a spinner raised by 28.
   void placeForSearch();
@@ -44,6 +49,7 @@ class WaitOverlay {
   // Keeps the panel covering the window.
   void cover(const QRect& rect);
 
+ private:
   OverlayPanel* waitBox;
   Spinner* waitWheel;
   QLabel* Label3;

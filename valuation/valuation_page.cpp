@@ -13,6 +13,7 @@
 #include "service/layout_units.h"
 #include "ui/colours.h"
 #include "ui/field_edit.h"
+#include "ui/drag_scroll.h"
 #include "ui/page_host.h"
 #include "ui/rounded_card.h"
 #include "ui/style.h"
@@ -100,6 +101,8 @@ QLabel* makeEstimate(QWidget* card, const QString& name, const QString& text, in
 
 }  // namespace
 
+ValuationPage::~ValuationPage() = default;
+
 ValuationPage::ValuationPage(PageHost& host) : host_(host) {
   setObjectName(QStringLiteral("Valuation"));
 
@@ -108,6 +111,10 @@ ValuationPage::ValuationPage(PageHost& host) : host_(host) {
   ValuationViewport->setAttribute(Qt::WA_AcceptTouchEvents);
   ValuationViewport->grabGesture(Qt::PanGesture);
   ValuationViewport->installEventFilter(this);
+  drag_ = std::make_unique<DragScroll>(
+      [this] { return static_cast<double>(FValuationScrollY); },
+      [this](double from, double dy) { MoveValuationContent(PanValuationScroll(static_cast<float>(from), dy)); },
+      ValuationViewport);
 
   ValuationContent = new QWidget(ValuationViewport);
   ValuationContent->setObjectName(QStringLiteral("ValuationContent"));
@@ -267,10 +274,17 @@ bool ValuationPage::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::Gesture:
       return valuationLayoutGesture(static_cast<QGestureEvent*>(event));
+    // Presses reach the viewport only from parts of the content that take no
+    // click themselves (card backgrounds, captions, the space between cards):
+    // the buttons, entries and memos keep theirs.
     case QEvent::MouseButtonPress:
     case QEvent::MouseMove:
     case QEvent::MouseButtonRelease:
-      return ViewportMouseEvent(event);
+      if (drag_->handle(event)) {
+        event->accept();
+        return true;
+      }
+      return false;
     case QEvent::Wheel: {
       // Touchpads report pixels; a wheel reports notches of 120.
       auto* wheel = static_cast<QWheelEvent*>(event);
@@ -286,38 +300,3 @@ bool ValuationPage::eventFilter(QObject* watched, QEvent* event) {
   }
 }
 
-// Presses reach the viewport only from parts of the content that take no click
-// themselves (card backgrounds, captions, the space between cards): the buttons,
-// entries and memos keep theirs.
-bool ValuationPage::ViewportMouseEvent(QEvent* event) {
-  auto* mouse = static_cast<QMouseEvent*>(event);
-  const QPointF pos = mouse->globalPosition();
-  switch (event->type()) {
-    case QEvent::MouseButtonPress:
-      if (mouse->button() != Qt::LeftButton) return false;
-      dragPressed_ = true;
-      dragging_ = false;
-      dragPressPos_ = pos;
-      dragStartScrollY_ = FValuationScrollY;
-      mouse->accept();
-      return true;
-    case QEvent::MouseMove:
-      if (!dragPressed_ || !(mouse->buttons() & Qt::LeftButton)) return false;
-      if (!dragging_ && (pos - dragPressPos_).manhattanLength() >= QApplication::startDragDistance()) {
-        dragging_ = true;
-        ValuationViewport->setCursor(Qt::ClosedHandCursor);
-      }
-      if (dragging_) MoveValuationContent(PanValuationScroll(dragStartScrollY_, pos.y() - dragPressPos_.y()));
-      mouse->accept();
-      return true;
-    case QEvent::MouseButtonRelease:
-      if (!dragPressed_ || mouse->button() != Qt::LeftButton) return false;
-      if (dragging_) ValuationViewport->unsetCursor();
-      dragPressed_ = false;
-      dragging_ = false;
-      mouse->accept();
-      return true;
-    default:
-      return false;
-  }
-}

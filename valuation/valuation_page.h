@@ -2,9 +2,11 @@
 
 #include <QPointF>
 #include <QWidget>
+#include <memory>
 
 #include "service/failure.h"
 
+class DragScroll;
 class PageHost;
 class QGestureEvent;
 class QLabel;
@@ -21,7 +23,18 @@ class ValuationPage : public QWidget {
   Q_OBJECT
  public:
   explicit ValuationPage(PageHost& host);
+  ~ValuationPage() override;
 
+  // The Valuation step of the layout pass.
+  void ApplyLayout();
+  // The content's vertical position in the viewport: 0 down to -250.
+  float valuationScrollY() const { return FValuationScrollY; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
   void valuationButtonClick();
   void valuationSuggestClick();
   // Keeps an entry's text in capitals while the user types, caret in place.
@@ -29,16 +42,17 @@ class ValuationPage : public QWidget {
   // Pan gestures move the content; any other gesture is left unhandled. True
   // when the event carried a pan.
   bool valuationLayoutGesture(QGestureEvent* event);
+  void BuildInputCard();
+  void BuildResultCard();
+  void BuildTextCards();
+  void ShowValuation(const ValuationReply& reply);
+  void ShowValuationFailure(const ServiceFailure& failure);
+  void FitValuationTexts();
+  void MoveValuationContent(float offset);
 
-  // The Valuation step of the layout pass.
-  void ApplyLayout();
-
-  // The content's vertical position in the viewport: 0 down to -250.
-  float valuationScrollY() const { return FValuationScrollY; }
-
+  PageHost& host_;
   QWidget* ValuationViewport;
   QWidget* ValuationContent;
-
   RoundedCard* Rectangle1;
   QLabel* ValuationTitle;
   QLabel* Platelabel;
@@ -47,14 +61,12 @@ class ValuationPage : public QWidget {
   QLineEdit* valuationWordEdit;
   RoundedCard* valuationButtonCard;
   RoundedCard* SuggestCard;
-
   RoundedCard* Rectangle2;
   QLabel* valuationResultLabel;
   QLabel* EstimateHint;
   QLabel* valuationLowLbl;
   QLabel* valuationMidLbl;
   QLabel* valuationHighLbl;
-
   RoundedCard* DetailsCard;
   QLabel* DetailsTitle;
   QPlainTextEdit* valuationDetailsMemo;
@@ -64,29 +76,7 @@ class ValuationPage : public QWidget {
   RoundedCard* ScoreCard;
   QLabel* ScoreTitle;
   QPlainTextEdit* valuationScoreMemo;
-
- protected:
-  void resizeEvent(QResizeEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
- private:
-  void BuildInputCard();
-  void BuildResultCard();
-  void BuildTextCards();
-  void ShowValuation(const ValuationReply& reply);
-  void ShowValuationFailure(const ServiceFailure& failure);
-  void FitValuationTexts();
-  void MoveValuationContent(float offset);
-  bool ViewportMouseEvent(QEvent* event);
-
-  PageHost& host_;
   float FValuationScrollY = 0;
-
-  // A drag that began on an empty part of the content: where it was pressed and
-  // where the content stood then. It moves the content only once it has gone
-  // further than the platform's drag distance, so a click stays a click.
-  bool dragPressed_ = false;
-  bool dragging_ = false;
-  QPointF dragPressPos_;
-  float dragStartScrollY_ = 0;
+  // A drag that begins on an empty part of the content moves it.
+  std::unique_ptr<DragScroll> drag_;
 };

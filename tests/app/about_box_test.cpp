@@ -5,6 +5,8 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QTabBar>
+#include <QTabWidget>
 
 #include "tests/support/form_fixture.h"
 
@@ -77,7 +79,9 @@ TEST_F(AboutTest, F1ShowsVersionServiceLicenceAndBundledParts) {
 
 TEST_F(AboutTest, TheTabStripsContextMenuOpensTheAboutBoxButTheWaitOverlayHoldsF1) {
   StartActive(false);
-  QTabBar* bar = form->mainTabWindow->tabBar();
+  auto* tabs = Find<QTabWidget>("mainTabWindow");
+  ASSERT_NE(tabs, nullptr);
+  QTabBar* bar = tabs->tabBar();
   const QPoint onStrip = bar->mapTo(form.get(), bar->tabRect(2).center());
   QTest::mouseClick(form->windowHandle(), Qt::RightButton, {}, onStrip);
   QMenu* menu = nullptr;
@@ -92,7 +96,7 @@ TEST_F(AboutTest, TheTabStripsContextMenuOpensTheAboutBoxButTheWaitOverlayHoldsF
   ASSERT_TRUE(WaitFor([&] { return Boxes().size() == 1; }));
   EXPECT_TRUE(InformativeText().contains(fake.baseUrl()));
   // A right click did not change the tab.
-  EXPECT_EQ(form->mainTabWindow->currentIndex(), 0);
+  EXPECT_EQ(CurrentTab(form.get()), 0);
   CloseBoxes();
 
   Overlay(*form).show(QStringLiteral("Searching registrations..."));

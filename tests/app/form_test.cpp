@@ -5,8 +5,8 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
-#include <QTimer>
 
 #include "tests/support/form_fixture.h"
 
@@ -16,26 +16,32 @@ TEST_F(FormTest, WindowDesignAndStartupLoad) {
   EXPECT_EQ(form->windowTitle(), QStringLiteral("Tarnwick"));
   EXPECT_EQ(form->size(), QSize(394, 566));
   EXPECT_EQ(form->minimumWidth(), 333);
-  ASSERT_EQ(form->mainTabWindow->count(), 4);
-  EXPECT_EQ(form->mainTabWindow->tabText(0), QString::fromUtf8("\xE2\x8C\x95  Search"));
-  EXPECT_EQ(form->mainTabWindow->tabText(1), QString::fromUtf8("\xE2\x96\xA4  Dictionary"));
-  EXPECT_EQ(form->mainTabWindow->tabText(2), QStringLiteral("£  Valuation"));
-  EXPECT_EQ(form->mainTabWindow->tabText(3), QString::fromUtf8("\xE2\x87\x84  Trading"));
-  EXPECT_EQ(form->mainTabWindow->tabBar()->height(), 50);  // 44 at creation, 50 after the layout pass
-  EXPECT_EQ(Search(*form).searchResults->parentWidget()->objectName(), QStringLiteral("Search"));
-  EXPECT_FALSE(Search(*form).searchResults->isVisible());
-  EXPECT_EQ(Search(*form).searchResults->count(), 3);
-  EXPECT_FALSE(Overlay(*form).waitBox->isVisible());
-  EXPECT_EQ(Overlay(*form).Label3->text(), QStringLiteral("Loading..."));
+  auto* tabs = Find<QTabWidget>("mainTabWindow");
+  ASSERT_NE(tabs, nullptr);
+  ASSERT_EQ(tabs->count(), 4);
+  EXPECT_EQ(tabs->tabText(0), QString::fromUtf8("\xE2\x8C\x95  Search"));
+  EXPECT_EQ(tabs->tabText(1), QString::fromUtf8("\xE2\x96\xA4  Dictionary"));
+  EXPECT_EQ(tabs->tabText(2), QStringLiteral("£  Valuation"));
+  EXPECT_EQ(tabs->tabText(3), QString::fromUtf8("\xE2\x87\x84  Trading"));
+  EXPECT_EQ(tabs->tabBar()->height(), 50);  // 44 at creation, 50 after the layout pass
+  auto* results = Find<QStackedWidget>("searchResults");
+  ASSERT_NE(results, nullptr);
+  EXPECT_EQ(results->parentWidget()->objectName(), QStringLiteral("Search"));
+  EXPECT_FALSE(results->isVisible());
+  EXPECT_EQ(results->count(), 3);
+  EXPECT_FALSE(Find("waitBox")->isVisible());
+  EXPECT_EQ(Overlay(*form).caption(), QStringLiteral("Loading..."));
 
   // Start-up: probe, then the age list.
   EXPECT_EQ(fake.requests("")[0].method, "HEAD");
   ASSERT_EQ(fake.count("age_data.php"), 1u);
   EXPECT_EQ(fake.requests("age_data.php")[0].method, "GET");
-  EXPECT_EQ(Criteria(*form).ageList->count(), 10);
-  EXPECT_EQ(Criteria(*form).ageList->currentRow(), 5);
-  EXPECT_EQ(Search(*form).SearchCriteria.MaxAge, 4);
-  EXPECT_EQ(Criteria(*form).ageList->item(0)->font().pixelSize(), 20);
+  auto* ages = Find<QListWidget>("ageList");
+  ASSERT_NE(ages, nullptr);
+  EXPECT_EQ(ages->count(), 10);
+  EXPECT_EQ(ages->currentRow(), 5);
+  EXPECT_EQ(Search(*form).searchCriteria().MaxAge, 4);
+  EXPECT_EQ(ages->item(0)->font().pixelSize(), 20);
   EXPECT_TRUE(platform.messages.isEmpty());
 
   // Showing the window again does not load again.
@@ -52,46 +58,69 @@ TEST_F(FormTest, OfflineStartShowsOneMessageAndStaysUsable) {
   ASSERT_TRUE(WaitFor([&] { return form->started() && !form->startupLoading(); }));
   EXPECT_EQ(platform.messages,
             QStringList{QStringLiteral("No internet connection.\r\nPlease check your connection and try again.")});
-  EXPECT_EQ(Criteria(*form).ageList->count(), 0);
-  EXPECT_EQ(Search(*form).SearchCriteria.MaxAge, 0);
+  EXPECT_EQ(Find<QListWidget>("ageList")->count(), 0);
+  EXPECT_EQ(Search(*form).searchCriteria().MaxAge, 0);
   Click(Find("Budget5000Card"));
-  EXPECT_EQ(Search(*form).SearchCriteria.Budget, 5000);
+  EXPECT_EQ(Search(*form).searchCriteria().Budget, 5000);
 }
 
-TEST_F(FormTest, AgeListFailuresAreReportedOnce) {
-  fake.script("age_data.php", {200, "<html><body>oops</html>"});
-  Start();
-  ASSERT_EQ(platform.messages.size(), 1);
-  EXPECT_TRUE(platform.messages[0].startsWith(QStringLiteral("Age list failed:\r\nStart-end tags mismatch")))
-      << platform.messages[0].toStdString();
-  EXPECT_EQ(Criteria(*form).ageList->count(), 0);
-}
-
-TEST_F(FormTest, AgeListWithoutDocumentElementChangesNothing) {
-  fake.script("age_data.php", {200, ""});
-  Start();
-  EXPECT_TRUE(platform.messages.isEmpty());
-  EXPECT_EQ(Search(*form).SearchCriteria.MaxAge, 0);
+// An age list the window cannot use leaves the list empty and the vehicle age
+// unset; what the user hears depends on what went wrong, and is said once.
+TEST_F(FormTest, AgeListFailuresLeaveTheListEmpty) {
+  const struct {
+    const char* what;
+    FakeService::Reply reply;
+    QString message;  // empty: nothing is said
+    bool messageIsPrefix;
+  } cases[] = {
+      {"broken document",
+       {200, "<html><body>oops</html>"},
+       QStringLiteral("Age list failed:\r\nStart-end tags mismatch"),
+       true},
+      {"no document element", {200, ""}, QString(), false},
+      {"error status, empty body", {503, ""}, QStringLiteral("Age list failed:\r\nServer returned HTTP 503"), false},
+      {"error status, usable list",
+       {500, "<ages><age label=\"x\"/></ages>"},
+       QStringLiteral("Age list failed:\r\nServer returned HTTP 500"),
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    form.reset();
+    platform.messages.clear();
+    fake.script("age_data.php", c.reply);
+    Start();
+    if (c.message.isEmpty()) {
+      EXPECT_TRUE(platform.messages.isEmpty()) << platform.messages.join(QLatin1Char('|')).toStdString();
+    } else if (c.messageIsPrefix) {
+      ASSERT_EQ(platform.messages.size(), 1) << platform.messages.join(QLatin1Char('|')).toStdString();
+      EXPECT_TRUE(platform.messages[0].startsWith(c.message)) << platform.messages[0].toStdString();
+    } else {
+      EXPECT_EQ(platform.messages, QStringList{c.message});
+    }
+    EXPECT_EQ(Find<QListWidget>("ageList")->count(), 0);
+    EXPECT_EQ(Search(*form).searchCriteria().MaxAge, 0);
+  }
 }
 
 TEST_F(FormTest, AgeRowClickSetsMaxAge) {
   fake.script("age_data.php", {200, AgeList(10)});
   Start();
+  auto* ages = Find<QListWidget>("ageList");
   const struct {
     int row;
     int maxAge;
   } cases[] = {{0, -1}, {9, 8}, {3, 2}};
   for (const auto& c : cases) {
-    QListWidgetItem* item = Criteria(*form).ageList->item(c.row);
-    Criteria(*form).ageList->scrollToItem(item);
-    const QRect r = Criteria(*form).ageList->visualItemRect(item);
-    QTest::mouseClick(Criteria(*form).ageList->viewport(), Qt::LeftButton, {}, r.center());
-    EXPECT_EQ(Search(*form).SearchCriteria.MaxAge, c.maxAge);
-    EXPECT_EQ(Criteria(*form).ageList->currentRow(), c.row);
+    ClickOnRow(ages, c.row);
+    EXPECT_EQ(Search(*form).searchCriteria().MaxAge, c.maxAge);
+    EXPECT_EQ(ages->currentRow(), c.row);
   }
 }
 
 TEST_F(FormTest, BudgetAndAccuracyCardsColourTheSelection) {
+  // A hand-edited saved search with a budget and an accuracy no card offers.
+  WriteSearchHistory({QStringLiteral("KIM|1234|7|4")});
   Start();
   auto fill = [&](const char* name) { return Find<RoundedCard>(name)->fill(); };
   constexpr quint32 on = 0xFF3E4CB8, off = 0xFF292E35;
@@ -109,79 +138,85 @@ TEST_F(FormTest, BudgetAndAccuracyCardsColourTheSelection) {
     // A click on the caption lands on the card too.
     QWidget* card = Find(c.card);
     QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(3, 3));
-    EXPECT_EQ(Search(*form).SearchCriteria.Budget, c.budget) << c.card;
-    EXPECT_EQ(Search(*form).SearchCriteria.Accuracy, c.accuracy) << c.card;
+    EXPECT_EQ(Search(*form).searchCriteria().Budget, c.budget) << c.card;
+    EXPECT_EQ(Search(*form).searchCriteria().Accuracy, c.accuracy) << c.card;
   }
   EXPECT_EQ(fill("Budget5000Card"), on);
   EXPECT_EQ(fill("Budget1000Card"), off);
   EXPECT_EQ(fill("BudgetUnlimitedCard"), off);
   EXPECT_EQ(fill("AccuracyWildCard"), on);
   EXPECT_EQ(fill("AccuracyExactCard"), off);
-  // Values outside the buttons show Unlimited and Go Wild.
-  Search(*form).SearchCriteria.Budget = 1234;
-  Search(*form).SearchCriteria.Accuracy = 7;
-  Criteria(*form).ShowCriteriaSelection();
+  // Values outside the cards, picked from the saved searches, show Unlimited and Go Wild.
+  Click(Find("searchword"));
+  Click(Find("SearchHistoryText"));
+  ASSERT_TRUE(WaitFor([&] { return Search(*form).searchCriteria().Budget == 1234; }));
+  EXPECT_EQ(Search(*form).searchCriteria().Accuracy, 7);
   EXPECT_EQ(fill("BudgetUnlimitedCard"), on);
+  EXPECT_EQ(fill("Budget5000Card"), off);
   EXPECT_EQ(fill("AccuracyWildCard"), on);
 }
 
 TEST_F(FormTest, WordFieldAcceptsOnlyLettersAndDigitsInCapitals) {
   Start();
-  QLineEdit* word = Criteria(*form).searchword;
-  word->setFocus();
+  auto* word = Find<QLineEdit>("searchword");
+  ASSERT_NE(word, nullptr);
+  Click(word);
   QTest::keyClicks(word, QStringLiteral("ro se-2"));
   QKeyEvent accented(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("\u00E9"));
   QApplication::sendEvent(word, &accented);
   QTest::keyClicks(word, QStringLiteral("x"));
   EXPECT_EQ(word->text(), QStringLiteral("ROSE2X"));
-  EXPECT_EQ(Search(*form).SearchCriteria.Word, QStringLiteral("ROSE2X"));
+  EXPECT_EQ(Search(*form).searchCriteria().Word, QStringLiteral("ROSE2X"));
   QTest::keyClicks(word, QStringLiteral("ABCDEFGHIJKLMNOPQRSTU"));
   EXPECT_EQ(word->text().size(), 20);
   EXPECT_EQ(word->placeholderText(), QStringLiteral("YOUR WORD"));
   // A click into the field starts a new word.
   QTest::mouseClick(word, Qt::LeftButton);
   EXPECT_EQ(word->text(), QString());
-  EXPECT_EQ(Search(*form).SearchCriteria.Word, QString());
+  EXPECT_EQ(Search(*form).searchCriteria().Word, QString());
 }
 
 TEST_F(FormTest, SearchButtonDoesNothingDuringStartupLoad) {
   fake.script("age_data.php", {200, AgeList(3), 300});
   fake.script("getcats.php", {200, "<cats/>"});
   form = std::make_unique<TForm1>(platform.make(fake.baseUrl()));
-  Criteria(*form).searchword->setText(QStringLiteral("R"));  // would be refused with a message
-  // The click is due as the start-up load lets pending events through once.
-  QTimer::singleShot(0, form.get(), [this] { Search(*form).searchBtnClick(); });
-  form->FormShow();
+  form->show();
+  // SEARCH pressed while the age list is still on its way.
+  ASSERT_TRUE(WaitFor([&] { return form->startupLoading(); }));
+  TypeWord(QStringLiteral("R"));  // would be refused with a message
+  Click(Find("SearchButtonCard"));
   ASSERT_TRUE(WaitFor([&] { return form->started() && !form->startupLoading(); }));
   Pump(50);
   EXPECT_TRUE(platform.messages.isEmpty()) << platform.messages.join(QStringLiteral("/")).toStdString();
-  EXPECT_EQ(Criteria(*form).ageList->count(), 3);
+  EXPECT_EQ(Find<QListWidget>("ageList")->count(), 3);
 }
 
 TEST_F(FormTest, WaitOverlayBlocksInput) {
   Start();
+  QWidget* box = Find("waitBox");
+  ASSERT_NE(box, nullptr);
   Overlay(*form).show(QStringLiteral("Working..."));
-  EXPECT_TRUE(Overlay(*form).waitBox->isVisible());
-  EXPECT_TRUE(Overlay(*form).waitWheel->isSpinning());
-  EXPECT_EQ(Overlay(*form).Label3->text(), QStringLiteral("Working..."));
-  const qint32 before = Search(*form).SearchCriteria.Budget;
+  EXPECT_TRUE(box->isVisible());
+  EXPECT_TRUE(Find<Spinner>("waitWheel")->isSpinning());
+  EXPECT_EQ(Overlay(*form).caption(), QStringLiteral("Working..."));
+  const qint32 before = Search(*form).searchCriteria().Budget;
   QWidget* card = Find("Budget1000Card");
   const QPoint at = card->mapTo(form.get(), card->rect().center());
   QTest::mouseClick(form->childAt(at), Qt::LeftButton, {}, form->childAt(at)->mapFrom(form.get(), at));
-  EXPECT_EQ(Search(*form).SearchCriteria.Budget, before);
-  EXPECT_EQ(form->childAt(at), Overlay(*form).waitBox);
+  EXPECT_EQ(Search(*form).searchCriteria().Budget, before);
+  EXPECT_EQ(form->childAt(at), box);
   Overlay(*form).hide(true);
-  EXPECT_FALSE(Overlay(*form).waitBox->isVisible());
-  EXPECT_FALSE(Overlay(*form).waitWheel->isSpinning());
+  EXPECT_FALSE(box->isVisible());
+  EXPECT_FALSE(Find<Spinner>("waitWheel")->isSpinning());
 }
 
 TEST_F(FormTest, MaxAgeFollowsTheAgeRowWhateverMovesIt) {
   fake.script("age_data.php", {200, AgeList(10)});
   fake.script("rmsearch_beta.php", {200, "<r><a/><b/></r>"});
   Start();
-  QListWidget* ages = Criteria(*form).ageList;
+  auto* ages = Find<QListWidget>("ageList");
+  ASSERT_NE(ages, nullptr);
   ASSERT_EQ(ages->currentRow(), 5);
-  ages->setFocus();
   const struct {
     Qt::Key key;
     int row;
@@ -191,7 +226,7 @@ TEST_F(FormTest, MaxAgeFollowsTheAgeRowWhateverMovesIt) {
     if (k.row >= 0) {
       EXPECT_EQ(ages->currentRow(), k.row) << k.key;
     }
-    EXPECT_EQ(Search(*form).SearchCriteria.MaxAge, ages->currentRow() - 1) << k.key;
+    EXPECT_EQ(Search(*form).searchCriteria().MaxAge, ages->currentRow() - 1) << k.key;
   }
   // Press on one row and release on another: the list shows the row pressed.
   ages->scrollToTop();
@@ -200,52 +235,45 @@ TEST_F(FormTest, MaxAgeFollowsTheAgeRowWhateverMovesIt) {
   QTest::mousePress(ages->viewport(), Qt::LeftButton, {}, r2.center());
   QTest::mouseMove(ages->viewport(), r0.center());
   QTest::mouseRelease(ages->viewport(), Qt::LeftButton, {}, r0.center());
-  EXPECT_EQ(Search(*form).SearchCriteria.MaxAge, ages->currentRow() - 1);
+  EXPECT_EQ(Search(*form).searchCriteria().MaxAge, ages->currentRow() - 1);
 
   // The search carries the row the list shows.
   QTest::keyClick(ages, Qt::Key_Home);
   QTest::keyClick(ages, Qt::Key_Down);
-  Criteria(*form).searchword->setText(QStringLiteral("ROSE"));
-  Search(*form).searchBtnClick();
+  SearchByHand(QStringLiteral("ROSE"));
   ASSERT_TRUE(WaitFor([&] { return fake.count("rmsearch_beta.php") == 1 && !Overlay(*form).isShown(); }));
   EXPECT_EQ(fake.requests("rmsearch_beta.php")[0].fields[4].second, QStringLiteral("0"));  // row 1 - 1
 }
 
-TEST_F(FormTest, AgeListErrorStatusIsAFailure) {
-  const FakeService::Reply replies[] = {{503, ""}, {500, "<ages><age label=\"x\"/></ages>"}};
-  for (const auto& reply : replies) {
-    fake.script("age_data.php", reply);
-    platform.messages.clear();
-    Start();
-    EXPECT_EQ(platform.messages,
-              QStringList{QStringLiteral("Age list failed:\r\nServer returned HTTP %1").arg(reply.status)});
-    EXPECT_EQ(Criteria(*form).ageList->count(), 0);
-    EXPECT_EQ(Search(*form).SearchCriteria.MaxAge, 0);
-  }
-}
-
 TEST_F(FormTest, OnlyThePrimaryButtonActsOnTheWordFieldAndTheSearchTab) {
-  Start();
-  QLineEdit* word = Criteria(*form).searchword;
-  word->setText(QStringLiteral("ROSE"));
-  History(*form).AddSearchHistory(QStringLiteral("KIM"), 3000, 2, 0);
-  for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
-    QTest::mouseClick(word, button);
-    EXPECT_EQ(word->text(), QStringLiteral("ROSE")) << button;
-    EXPECT_FALSE(History(*form).FSearchHistoryPopup->isVisible()) << button;
-  }
-  // On the result list, a right click on the tab's caption does not step back.
   fake.script("rmsearch_beta.php", {200, "<r><a/><b/></r>"});
-  Search(*form).searchBtnClick();
-  ASSERT_TRUE(WaitFor([&] { return Search(*form).searchView() == SearchView::Results; }));
-  QTabBar* bar = form->mainTabWindow->tabBar();
+  Start();
+  // A search from the form: the result list shows and ROSE is a saved search.
+  SearchByHand(QStringLiteral("ROSE"));
+  ASSERT_TRUE(WaitFor([&] { return Search(*form).searchView() == SearchView::Results && !Overlay(*form).isShown(); }));
+  // On the result list, a right click on the tab's caption does not step back.
+  QTabBar* bar = Find<QTabWidget>("mainTabWindow")->tabBar();
   const QPoint caption = bar->tabRect(0).center();
   QTest::mouseClick(bar, Qt::RightButton, {}, caption);
   QTest::mouseClick(bar, Qt::MiddleButton, {}, bar->tabRect(1).center());
   EXPECT_EQ(Search(*form).searchView(), SearchView::Results);
-  EXPECT_EQ(form->mainTabWindow->currentIndex(), 0);
+  EXPECT_EQ(CurrentTab(form.get()), 0);
   QTest::mouseClick(bar, Qt::LeftButton, {}, caption);
   EXPECT_EQ(Search(*form).searchView(), SearchView::Form);
+
+  // Back on the form, neither empties the word field nor drops the saved searches down.
+  auto* word = Find<QLineEdit>("searchword");
+  QWidget* popup = Find("SearchHistoryPopup");
+  ASSERT_EQ(word->text(), QStringLiteral("ROSE"));
+  for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+    QTest::mouseClick(word, button);
+    EXPECT_EQ(word->text(), QStringLiteral("ROSE")) << button;
+    EXPECT_FALSE(popup->isVisible()) << button;
+  }
+  // The primary button does both.
+  QTest::mouseClick(word, Qt::LeftButton);
+  EXPECT_EQ(word->text(), QString());
+  EXPECT_TRUE(popup->isVisible());
 }
 
 TEST(MessageBox, ShowsTextAsPlainText) {

@@ -3,9 +3,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
+#include <QPointer>
 
+#include "ranges/range_view.h"
 #include "tests/support/form_fixture.h"
 #include "ui/accessibility.h"
+#include "ui/colours.h"
 
 namespace {
 const QByteArray kReply =
@@ -35,18 +38,43 @@ class KeyboardTest : public FormTest {
     QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : form.get();
     QTest::keyClick(target, static_cast<Qt::Key>(key), mods);
   }
+  // ROSE typed into the word field and Enter pressed there.
   void SearchRose() {
-    Criteria(*form).searchword->setFocus();
-    Criteria(*form).searchword->setText(QStringLiteral("ROSE"));
+    TypeWord(QStringLiteral("ROSE"));
+    ASSERT_EQ(FocusName(), QStringLiteral("searchword"));
     Key(Qt::Key_Return);
     ASSERT_TRUE(
         WaitFor([&] { return Search(*form).searchView() == SearchView::Results && !Overlay(*form).isShown(); }));
+  }
+  // The rows of the result list, top to bottom.
+  QList<ResultRow*> ResultRows() {
+    auto* list = Find<PlateList>("ListBox1");
+    return list ? list->rows() : QList<ResultRow*>();
+  }
+  // A right click on `row` as the window gets it, and the row's menu that opens.
+  QMenu* OpenRowMenu(ResultRow* row) {
+    QTest::mouseClick(form->windowHandle(), Qt::RightButton, {}, row->mapTo(form.get(), QPoint(60, 20)));
+    QMenu* menu = nullptr;
+    const bool shown = WaitFor([&] {
+      for (QMenu* m : form->findChildren<QMenu*>()) {
+        if (m->isVisible()) menu = m;
+      }
+      return menu != nullptr;
+    });
+    EXPECT_TRUE(shown) << "no menu opened";
+    return menu;
+  }
+  void ChooseFromMenu(QMenu* menu, int action) {
+    QPointer<QMenu> open(menu);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menu->actions().at(action)).center());
+    EXPECT_TRUE(WaitFor([&] { return !open || !open->isVisible(); }));
   }
 };
 
 TEST_F(KeyboardTest, TabWalksTheFormInReadingOrderAndSpaceOrEnterPressesACard) {
   StartActive();
-  Criteria(*form).searchword->setFocus();
+  Click(Find("searchword"));
+  ASSERT_EQ(FocusName(), QStringLiteral("searchword"));
   const char* order[] = {"Budget1000Card",      "Budget3000Card",   "Budget5000Card",
                          "BudgetUnlimitedCard", "ageList",          "AccuracyExactCard",
                          "AccuracyMediumCard",  "AccuracyWildCard", "SearchButtonCard"};
@@ -54,35 +82,54 @@ TEST_F(KeyboardTest, TabWalksTheFormInReadingOrderAndSpaceOrEnterPressesACard) {
     Key(Qt::Key_Tab);
     EXPECT_EQ(FocusName(), QLatin1String(name));
   }
-  QWidget::setTabOrder(Criteria(*form).searchword, Find("Budget1000Card"));
-  Find("Budget1000Card")->setFocus(Qt::TabFocusReason);
-  Key(Qt::Key_Space);
-  EXPECT_EQ(Search(*form).SearchCriteria.Budget, 1000);
-  Find("AccuracyWildCard")->setFocus(Qt::TabFocusReason);
+  // Back from SEARCH to Go Wild, which Enter presses.
+  Key(Qt::Key_Tab, Qt::ShiftModifier);
+  ASSERT_EQ(FocusName(), QStringLiteral("AccuracyWildCard"));
   Key(Qt::Key_Return);
-  EXPECT_EQ(Search(*form).SearchCriteria.Accuracy, 20);
+  EXPECT_EQ(Search(*form).searchCriteria().Accuracy, 20);
+  // From the word field to £1000, which Space presses.
+  Click(Find("searchword"));
+  Key(Qt::Key_Tab);
+  ASSERT_EQ(FocusName(), QStringLiteral("Budget1000Card"));
+  ASSERT_NE(Search(*form).searchCriteria().Budget, 1000);
+  Key(Qt::Key_Space);
+  EXPECT_EQ(Search(*form).searchCriteria().Budget, 1000);
 }
 
 TEST_F(KeyboardTest, HistoryPopUpIsChosenFromWithArrowsEnterAndEsc) {
+  WriteSearchHistory(
+      {QStringLiteral("ROSE|5000|20|2"), QStringLiteral("DAVE|5000|20|2"), QStringLiteral("KIM|5000|20|2")});
   StartActive();
-  for (const char* w : {"KIM", "DAVE", "ROSE"}) History(*form).AddSearchHistory(QLatin1String(w), 5000, 20, 2);
-  QLineEdit* word = Criteria(*form).searchword;
+  auto* word = Find<QLineEdit>("searchword");
+  QWidget* popup = Find("SearchHistoryPopup");
+  ASSERT_NE(popup, nullptr);
+  // The saved searches whose row is highlighted, by their words.
+  auto highlighted = [&] {
+    QStringList words;
+    for (RoundedCard* card : ControlsNamed<RoundedCard>(popup, QStringLiteral("SearchHistoryText"))) {
+      if (card->fill() == colours::kSelectedFill) {
+        words << card->property("key").toString().section(QLatin1Char('|'), 0, 0);
+      }
+    }
+    return words;
+  };
   QTest::mouseClick(word, Qt::LeftButton);
-  ASSERT_TRUE(History(*form).FSearchHistoryPopup->isVisible());
-  word->setFocus();
+  ASSERT_TRUE(popup->isVisible());
+  ASSERT_EQ(FocusName(), QStringLiteral("searchword"));
   Key(Qt::Key_Escape);
-  EXPECT_FALSE(History(*form).FSearchHistoryPopup->isVisible());
+  EXPECT_FALSE(popup->isVisible());
   EXPECT_EQ(Search(*form).searchView(), SearchView::Form);
 
   QTest::mouseClick(word, Qt::LeftButton);
+  EXPECT_TRUE(highlighted().isEmpty());
   Key(Qt::Key_Down);
   Key(Qt::Key_Down);
   Key(Qt::Key_Up);
   Key(Qt::Key_Down);
-  EXPECT_EQ(History(*form).highlightedEntry(), 1);
+  EXPECT_EQ(highlighted(), QStringList{QStringLiteral("DAVE")});
   Key(Qt::Key_Return);
   EXPECT_EQ(word->text(), QStringLiteral("DAVE"));
-  EXPECT_FALSE(History(*form).FSearchHistoryPopup->isVisible());
+  EXPECT_FALSE(popup->isVisible());
   EXPECT_EQ(fake.count("rmsearch_beta.php"), 0u);  // a pick does not search
   Key(Qt::Key_Return);                             // with the pop-up closed, Enter searches
   EXPECT_TRUE(WaitFor([&] { return fake.count("rmsearch_beta.php") == 1; }));
@@ -91,8 +138,11 @@ TEST_F(KeyboardTest, HistoryPopUpIsChosenFromWithArrowsEnterAndEsc) {
 TEST_F(KeyboardTest, ArrowsAndEnterActOnRowsAndEscStepsBack) {
   StartActive();
   SearchRose();
-  PlateList* list = Search(*form).ListBox1;
-  list->setFocus(Qt::TabFocusReason);
+  auto* list = Find<PlateList>("ListBox1");
+  ASSERT_NE(list, nullptr);
+  // Tab brings the keyboard to the result list, onto its first row.
+  for (int i = 0; i < 12 && FocusName() != QLatin1String("ListBox1"); ++i) Key(Qt::Key_Tab);
+  ASSERT_EQ(FocusName(), QStringLiteral("ListBox1"));
   EXPECT_EQ(list->highlightedRow(), 0);
   Key(Qt::Key_Down);
   EXPECT_EQ(list->highlightedRow(), 1);
@@ -102,7 +152,7 @@ TEST_F(KeyboardTest, ArrowsAndEnterActOnRowsAndEscStepsBack) {
   Key(Qt::Key_Up);
   Key(Qt::Key_Enter);  // a range: its page
   EXPECT_EQ(Search(*form).searchView(), SearchView::Range);
-  ASSERT_TRUE(WaitFor([&] { return !Range(*form).rangeLoading() && !Overlay(*form).isShown(); }));
+  ASSERT_TRUE(WaitFor([&] { return !Search(*form).range().rangeLoading() && !Overlay(*form).isShown(); }));
   Key(Qt::Key_Escape);
   EXPECT_EQ(Search(*form).searchView(), SearchView::Results);
   Key(Qt::Key_Left, Qt::AltModifier);
@@ -115,34 +165,36 @@ TEST_F(KeyboardTest, ControlAndANumberSwitchTabsButNotWhileWaiting) {
   StartActive();
   for (int i : {1, 2, 3, 0}) {
     Key(Qt::Key_1 + i, Qt::ControlModifier);
-    EXPECT_EQ(form->mainTabWindow->currentIndex(), i);
+    EXPECT_EQ(CurrentTab(form.get()), i);
   }
   Overlay(*form).show(QStringLiteral("Working..."));
   Key(Qt::Key_3, Qt::ControlModifier);
   Key(Qt::Key_Escape);
-  EXPECT_EQ(form->mainTabWindow->currentIndex(), 0);
+  EXPECT_EQ(CurrentTab(form.get()), 0);
   Overlay(*form).hide(true);
 }
 
 TEST_F(KeyboardTest, RowsCardsAndTheOverlaySpeakToAssistiveTechnology) {
   StartActive();
   SearchRose();
-  const QString range =
-      QAccessible::queryAccessibleInterface(Search(*form).ListBox1->rows()[0])->text(QAccessible::Name);
+  const QList<ResultRow*> rows = ResultRows();
+  ASSERT_EQ(rows.size(), 2);
+  const QString range = QAccessible::queryAccessibleInterface(rows[0])->text(QAccessible::Name);
   EXPECT_EQ(range, QStringLiteral("RO 5E range, 24 plates, from £411.00 to £547.00, offered by the DVLA"));
-  QAccessibleInterface* single = QAccessible::queryAccessibleInterface(Search(*form).ListBox1->rows()[1]);
+  QAccessibleInterface* single = QAccessible::queryAccessibleInterface(rows[1]);
   EXPECT_EQ(single->text(QAccessible::Name), QStringLiteral("ROS 3, buy it now for £2,600.00, offered by a trader"));
   EXPECT_EQ(single->role(), QAccessible::ListItem);
-  EXPECT_EQ(QAccessible::queryAccessibleInterface(Search(*form).ListBox1)->role(), QAccessible::List);
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(Find("ListBox1"))->role(), QAccessible::List);
 
-  form->MainNavigationClick(form->mainTabWindow->widget(0));
+  ChooseTab(form.get(), MainTab::Search);  // back to the form
+  ASSERT_EQ(Search(*form).searchView(), SearchView::Form);
   QAccessibleInterface* card = QAccessible::queryAccessibleInterface(Find("Budget5000Card"));
   EXPECT_EQ(card->role(), QAccessible::Button);
   EXPECT_EQ(card->text(QAccessible::Name), QStringLiteral("£5000"));
   ASSERT_NE(card->actionInterface(), nullptr);
   card->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-  EXPECT_EQ(Search(*form).SearchCriteria.Budget, 5000);
-  EXPECT_FALSE(QAccessible::queryAccessibleInterface(Criteria(*form).searchword)->text(QAccessible::Name).isEmpty());
+  EXPECT_EQ(Search(*form).searchCriteria().Budget, 5000);
+  EXPECT_FALSE(QAccessible::queryAccessibleInterface(Find("searchword"))->text(QAccessible::Name).isEmpty());
 
   // The overlay's caption is announced as it changes.
   QStringList alerts;
@@ -159,17 +211,30 @@ TEST_F(KeyboardTest, RowsCardsAndTheOverlaySpeakToAssistiveTechnology) {
 TEST_F(KeyboardTest, ARowsMenuCopiesItsRegistrationAndOpensIt) {
   StartActive();
   SearchRose();
-  ResultRow* single = Search(*form).ListBox1->rows()[1];
-  int opened = 0;
-  std::unique_ptr<QMenu> menu(MakePlateRowMenu(nullptr, single->data(), [&] { ++opened; }));
+  const QList<ResultRow*> rows = ResultRows();
+  ASSERT_EQ(rows.size(), 2);
+  ResultRow* single = rows[1];
+  QMenu* menu = OpenRowMenu(single);
+  ASSERT_NE(menu, nullptr);
   ASSERT_EQ(menu->actions().size(), 2);
   EXPECT_EQ(menu->actions()[1]->text(), QStringLiteral("Open listing"));
-  menu->actions()[0]->trigger();
+  ChooseFromMenu(menu, 0);
   EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("ROS 3"));
-  menu->actions()[1]->trigger();
-  EXPECT_EQ(opened, 1);
-  std::unique_ptr<QMenu> rangeMenu(MakePlateRowMenu(nullptr, Search(*form).ListBox1->rows()[0]->data(), {}));
-  EXPECT_EQ(rangeMenu->actions()[1]->text(), QStringLiteral("Show plates"));
+  EXPECT_TRUE(platform.opened.isEmpty());
+  menu = OpenRowMenu(single);
+  ASSERT_NE(menu, nullptr);
+  ChooseFromMenu(menu, 1);
+  EXPECT_EQ(platform.opened, QStringList{QStringLiteral("https://trader.example/ros3")});
+  EXPECT_EQ(Search(*form).searchView(), SearchView::Results);
+  // A range row's menu leads to its plates.
+  menu = OpenRowMenu(rows[0]);
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(menu->actions().size(), 2);
+  EXPECT_EQ(menu->actions()[1]->text(), QStringLiteral("Show plates"));
+  QPointer<QMenu> open(menu);
+  QTest::keyClick(menu, Qt::Key_Escape);
+  EXPECT_TRUE(WaitFor([&] { return !open || !open->isVisible(); }));
+  EXPECT_EQ(Search(*form).searchView(), SearchView::Results);
   // The source icon says where the plate is offered.
   const RowElement* holder = single->element(QStringLiteral("ResultRightHolder"));
   ASSERT_NE(holder, nullptr);

@@ -9,9 +9,8 @@
 #include <QTreeWidget>
 #include <functional>
 
-#include "dictionary/dictionary_page.h"
+#include "ranges/range_view.h"
 #include "tests/trading/trading_fixture.h"
-#include "valuation/valuation_page.h"
 
 namespace {
 
@@ -72,17 +71,22 @@ class ResponsivenessTest : public TradingWindowTest {
   qint64 CategoryList() {
     Slow("getcatlist.php", "<list><w label=\"CAT\"/></list>");
     Start();
-    form->switchToTab(MainTab::Dictionary);
-    QTreeWidget* tree = form->dictionaryPage()->dictTreeView;
+    ChooseTab(form.get(), MainTab::Dictionary);
+    auto* tree = Find<QTreeWidget>("dictTreeView");
+    EXPECT_NE(tree, nullptr);
+    if (!tree) return kFrozenMs;
     QTreeWidgetItem* animals = tree->findItems(QStringLiteral("Animals"), Qt::MatchExactly).value(0);
     EXPECT_NE(animals, nullptr);
     if (!animals) return kFrozenMs;
+    auto* words = Find<::PlateList>("catListBox");
+    EXPECT_NE(words, nullptr);
+    if (!words) return kFrozenMs;
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(animals).center());
     return LongestGapWhile(
         [&] {
           QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(animals->child(0)).center());
         },
-        [&] { return form->dictionaryPage()->catListBox->count() == 1 && !Overlay(*form).isShown(); });
+        [&] { return words->count() == 1 && !Overlay(*form).isShown(); });
   }
 
   qint64 SearchRequest() {
@@ -97,31 +101,32 @@ class ResponsivenessTest : public TradingWindowTest {
     EXPECT_TRUE(WaitFor([&] { return SearchShown(); }));
     // One page of one plate, held back; then the end of the range.
     fake.scriptSequence("getrange.php", {{200, kRangePage, kServiceDelayMs}, {200, "<range/>"}});
-    ResultRow* group = Search(*form).ListBox1->rows()[0];
-    return LongestGapWhile([&] { QTest::mouseClick(group, Qt::LeftButton, {}, QPoint(60, 20)); },
-                           [&] {
-                             return Range(*form).rangeList->count() == 1 && !Range(*form).rangeLoading() &&
-                                    !Overlay(*form).isShown();
-                           });
+    auto* results = Find<::PlateList>("ListBox1");
+    auto* plates = Find<::PlateList>("rangeList");
+    EXPECT_TRUE(results && plates && !results->rows().isEmpty());
+    if (!results || !plates || results->rows().isEmpty()) return kFrozenMs;
+    ResultRow* group = results->rows()[0];
+    return LongestGapWhile(
+        [&] { QTest::mouseClick(group, Qt::LeftButton, {}, QPoint(60, 20)); },
+        [&] { return plates->count() == 1 && !Search(*form).range().rangeLoading() && !Overlay(*form).isShown(); });
   }
 
   qint64 Valuation() {
     Slow("value_v2.php", kValued);
     Start();
-    form->switchToTab(MainTab::Valuation);
-    ValuationPage* page = form->valuationPage();
-    QTest::keyClicks(page->valuationPlateEdit, QStringLiteral("kim 1"));
-    QTest::keyClicks(page->valuationWordEdit, QStringLiteral("kim"));
-    return LongestGapWhile([&] { Click(page->valuationButtonCard); },
+    ChooseTab(form.get(), MainTab::Valuation);
+    TypeInto(Find("valuationPlateEdit"), QStringLiteral("kim 1"));
+    TypeInto(Find("valuationWordEdit"), QStringLiteral("kim"));
+    return LongestGapWhile([&] { Click(Find("valuationButtonCard")); },
                            [&] { return fake.count("value_v2.php") == 1 && !Overlay(*form).isShown(); });
   }
 
   qint64 CodeRequest() {
     Slow(kAccount, "OK|sent");
     StartUnverified();
-    QTest::keyClicks(Account().TradingNameEdit, QStringLiteral("Ann"));
-    QTest::keyClicks(Account().TradingEmailEdit, QStringLiteral("ann@example.com"));
-    return LongestGapWhile([&] { Click(Account().TradingSendCodeCard); },
+    Type("TradingNameEdit", QStringLiteral("Ann"));
+    Type("TradingEmailEdit", QStringLiteral("ann@example.com"));
+    return LongestGapWhile([&] { Press("TradingSendCodeCard"); },
                            [&] { return fake.count(kAccount) == 1 && !Overlay(*form).isShown(); });
   }
 
@@ -129,48 +134,48 @@ class ResponsivenessTest : public TradingWindowTest {
     Slow(kAccount, "OK|tok-5");
     fake.script(kManage, {200, "<plates/>"});
     StartUnverified();
-    QTest::keyClicks(Account().TradingCodeEdit, QStringLiteral("123456"));
-    return LongestGapWhile([&] { Click(Account().TradingVerifyCard); },
+    Type("TradingCodeEdit", QStringLiteral("123456"));
+    return LongestGapWhile([&] { Press("TradingVerifyCard"); },
                            [&] { return Trading().traderVerified() && !Overlay(*form).isShown(); });
   }
 
   qint64 PlateList() {
     StartVerified();
     Slow(kManage, ThreePlates());
-    auto* bar = form->findChild<QTabBar*>();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
+    ChooseTab(form.get(), MainTab::Search);
     const size_t before = fake.count(kManage);
-    return LongestGapWhile([&] { QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(3).center()); },
-                           [&] {
-                             return fake.count(kManage) == before + 1 &&
-                                    MyPlates().TradingMyPlatesStatus->text() == QStringLiteral("2 plate(s)");
-                           });
+    return LongestGapWhile(
+        [&] { ChooseTab(form.get(), MainTab::Trading); },
+        [&] { return fake.count(kManage) == before + 1 && PlatesStatus() == QStringLiteral("2 plate(s)"); });
   }
 
   qint64 Submission() {
     StartVerified();
     Slow(kSubmit, "OK|Listed");
-    Click(Sell().TradingTitle);
-    QTest::keyClicks(Sell().TradingPlateEdit, QStringLiteral("kim 1"));
-    QTest::keyClicks(Sell().TradingPriceEdit, QStringLiteral("100"));
-    return LongestGapWhile([&] { Click(Sell().TradingSubmitCard); },
-                           [&] { return Sell().TradingStatusLabel->text() == QStringLiteral("Listed"); });
+    Press("TradingTitle");
+    Type("TradingPlateEdit", QStringLiteral("kim 1"));
+    Type("TradingPriceEdit", QStringLiteral("100"));
+    return LongestGapWhile([&] { Press("TradingSubmitCard"); },
+                           [&] { return TextOf("TradingStatusLabel") == QStringLiteral("Listed"); });
   }
 
   qint64 Update() {
     StartVerified();
     Slow(kManage, "OK|Saved");
-    Click(MyPlates().plateRows()[0]->editButton());
-    return LongestGapWhile([&] { Click(Sell().TradingSubmitCard); },
-                           [&] { return Sell().TradingStatusLabel->text() == QStringLiteral("Saved"); });
+    EditRow(0);
+    return LongestGapWhile([&] { Press("TradingSubmitCard"); },
+                           [&] { return TextOf("TradingStatusLabel") == QStringLiteral("Saved"); });
   }
 
   qint64 Delete() {
     StartVerified();
     Slow(kManage, "OK|Deleted");
-    Click(MyPlates().plateRows()[0]->deleteButton());
+    DeleteRow(0);
+    EXPECT_EQ(platform.pendingAnswers.size(), 1u);
+    if (platform.pendingAnswers.empty()) return kFrozenMs;
+    // The user says yes to the confirmation.
     return LongestGapWhile([&] { platform.pendingAnswers.at(0)(true); },
-                           [&] { return Sell().TradingStatusLabel->text() == QStringLiteral("Deleted"); });
+                           [&] { return TextOf("TradingStatusLabel") == QStringLiteral("Deleted"); });
   }
 
  protected:
@@ -186,11 +191,7 @@ class ResponsivenessTest : public TradingWindowTest {
     fake.script(script, {200, std::move(body), kServiceDelayMs, "text/plain"});
   }
 
-  void SearchRose() {
-    QTest::mouseClick(Criteria(*form).searchword, Qt::LeftButton);
-    QTest::keyClicks(Criteria(*form).searchword, QStringLiteral("rose"));
-    Click(Criteria(*form).SearchButtonCard);
-  }
+  void SearchRose() { SearchByHand(QStringLiteral("rose")); }
   bool SearchShown() { return Search(*form).searchView() == SearchView::Results && !Overlay(*form).isShown(); }
 
   qint64 StartUpWith(const std::string& script) {

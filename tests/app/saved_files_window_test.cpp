@@ -21,18 +21,14 @@ class SavedFilesWindowTest : public TradingWindowTest {
   QString HistoryPath() const { return QDir(platform.docs.path()).filePath(SearchHistoryFileName()); }
 
   // Types the word and presses SEARCH, as a user does, and waits for the reply.
-  void SearchByHand(const QString& word) {
-    QLineEdit* field = Criteria(*form).searchword;
-    QTest::mouseClick(field, Qt::LeftButton);
-    QTest::keyClicks(field, word);
-    Click(Criteria(*form).SearchButtonCard);
+  void SearchAndWait(const QString& word) {
+    SearchByHand(word);
     ASSERT_TRUE(OverlayHidden());
   }
 
   void VerifyByHand(const QString& code) {
-    QTest::mouseClick(Account().TradingCodeEdit, Qt::LeftButton);
-    QTest::keyClicks(Account().TradingCodeEdit, code);
-    Click(Account().TradingVerifyCard);
+    Type("TradingCodeEdit", code);
+    Press("TradingVerifyCard");
     ASSERT_TRUE(OverlayHidden());
   }
 };
@@ -55,9 +51,9 @@ TEST_F(SavedFilesWindowTest, FailedSavesLeaveBothFilesAsTheyWereAndSaySo) {
 
   FileSizeLimit limit(0);
   ASSERT_TRUE(limit.active());
-  SearchByHand(QStringLiteral("rose"));
+  SearchAndWait(QStringLiteral("rose"));
   QTest::keyClick(form.get(), Qt::Key_Escape);  // back to the form
-  SearchByHand(QStringLiteral("dave"));
+  SearchAndWait(QStringLiteral("dave"));
   const QString historyMessage = QStringLiteral("Your search history could not be saved to ") + HistoryPath();
   ASSERT_EQ(platform.messages.size(), 1) << platform.messages.join(QLatin1Char('|')).toStdString();
   EXPECT_TRUE(platform.messages[0].startsWith(historyMessage)) << platform.messages[0].toStdString();
@@ -79,20 +75,18 @@ TEST_F(SavedFilesWindowTest, APastedLineBreakCannotPlantAKeyInTheSettingsFile) {
   fake.script(kManage, {200, "<plates/>"});
   StartUnverified();
   const struct {
-    QLineEdit* field;
+    const char* field;
     QString pasted;
     QString shown;
   } pastes[] = {
-      {Account().TradingNameEdit, QStringLiteral("Bob\nToken=planted"), QStringLiteral("Bob Token=planted")},
-      {Account().TradingEmailEdit, QStringLiteral("bob@example.com\r\n[Elsewhere]"),
+      {"TradingNameEdit", QStringLiteral("Bob\nToken=planted"), QStringLiteral("Bob Token=planted")},
+      {"TradingEmailEdit", QStringLiteral("bob@example.com\r\n[Elsewhere]"),
        QStringLiteral("bob@example.com [Elsewhere]")},
-      {Account().TradingPhoneEdit, QStringLiteral("0123\rToken="), QStringLiteral("0123 Token=")},
+      {"TradingPhoneEdit", QStringLiteral("0123\rToken="), QStringLiteral("0123 Token=")},
   };
   for (const auto& p : pastes) {
-    QGuiApplication::clipboard()->setText(p.pasted);
-    QTest::mouseClick(p.field, Qt::LeftButton);
-    QTest::keyClick(p.field, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(p.field->text(), p.shown) << p.pasted.toStdString();
+    Paste(p.field, p.pasted);
+    EXPECT_EQ(FieldText(p.field), p.shown) << p.pasted.toStdString();
   }
   VerifyByHand(QStringLiteral("123456"));
   EXPECT_TRUE(platform.messages.isEmpty()) << platform.messages.join(QLatin1Char('|')).toStdString();

@@ -1,9 +1,11 @@
 #include "dictionary/dictionary_page.h"
 
+#include <QTabWidget>
 #include <QTreeWidget>
 
 #include "search/history.h"
 #include "service/connectivity.h"
+#include "tests/dictionary/dictionary_controls.h"
 #include "tests/support/form_fixture.h"
 
 namespace {
@@ -24,18 +26,29 @@ class DictionaryPageTest : public FormTest {
     fake.script("age_data.php", {200, AgeList(10)});
     fake.script("getcats.php", {200, kCategories});
   }
-  DictionaryPage& Dict() { return *form->dictionaryPage(); }
-  QTreeWidgetItem* Top(int i) { return Dict().dictTreeView->topLevelItem(i); }
-  // A release of the primary button over an item, as the user makes it.
-  void Release(QTreeWidgetItem* item) {
-    QTreeWidget* tree = Dict().dictTreeView;
-    tree->scrollToItem(item);
-    const QPoint at = tree->visualItemRect(item).center();
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+  const DictionaryPage& Dict() { return *form->dictionaryPage(); }
+  QTreeWidget* Tree() { return Find<QTreeWidget>("dictTreeView"); }
+  PlateList* List() { return Find<PlateList>("catListBox"); }
+  QTabWidget* Tabs() { return Find<QTabWidget>("mainTabWindow"); }
+  QTreeWidgetItem* Top(int i) { return Tree()->topLevelItem(i); }
+  // A click on a category or sub-category, as the user makes it.
+  void Release(QTreeWidgetItem* item) { ClickTreeItem(Tree(), item); }
+  // A click on a row of the word or plate list.
+  void ClickRow(int i) {
+    ASSERT_LT(i, List()->count());
+    ClickListRow(List(), List()->rows()[i]);
+  }
+  // The captions of the top-level categories that are open.
+  QStringList OpenCategories() {
+    QStringList open;
+    for (int i = 0; i < Tree()->topLevelItemCount(); ++i)
+      if (Top(i)->isExpanded()) open.append(Top(i)->text(0));
+    return open;
   }
   void ShowDictionary() {
-    form->mainTabWindow->setCurrentIndex(1);
+    ChooseTab(form.get(), MainTab::Dictionary);
     Pump(20);
+    ASSERT_EQ(CurrentTab(form.get()), static_cast<int>(MainTab::Dictionary));
   }
 };
 
@@ -51,7 +64,7 @@ TEST_F(DictionaryPageTest, TreeLoadsAtStartAfterTheAgeList) {
   EXPECT_EQ(cats.header("Accept-Encoding"), "identity");
   EXPECT_EQ(cats.fields, (std::vector<std::pair<QString, QString>>{{QStringLiteral("test"), QStringLiteral("0")}}));
 
-  QTreeWidget* tree = Dict().dictTreeView;
+  QTreeWidget* tree = Tree();
   ASSERT_EQ(tree->topLevelItemCount(), 4);
   EXPECT_EQ(Top(0)->text(0), QStringLiteral("Interesting Plates"));
   EXPECT_EQ(Top(1)->text(0), QStringLiteral("\U0001F451 Premium Plates"));
@@ -83,8 +96,8 @@ TEST_F(DictionaryPageTest, TreeFailuresAreReportedAndStartUpGoesOn) {
     Start();
     ASSERT_EQ(platform.messages.size(), 1);
     EXPECT_TRUE(platform.messages[0].startsWith(c.message)) << platform.messages[0].toStdString();
-    EXPECT_EQ(Dict().dictTreeView->topLevelItemCount(), 0);
-    EXPECT_EQ(Criteria(*form).ageList->count(), 10);  // the age list loaded before
+    EXPECT_EQ(Tree()->topLevelItemCount(), 0);
+    EXPECT_EQ(Find<QListWidget>("ageList")->count(), 10);  // the age list loaded before
     EXPECT_FALSE(form->startupLoading());
   }
 }
@@ -94,33 +107,37 @@ TEST_F(DictionaryPageTest, AtMostOneCategoryIsOpen) {
   ShowDictionary();
   QTreeWidgetItem* animals = Top(2);
   QTreeWidgetItem* food = Top(3);
+  EXPECT_EQ(OpenCategories(), QStringList());
   Release(animals);
-  EXPECT_TRUE(animals->isExpanded());
-  EXPECT_EQ(Dict().lastExpandedRoot(), animals);
+  EXPECT_EQ(OpenCategories(), QStringList{QStringLiteral("Animals")});
   Release(food);
-  EXPECT_FALSE(animals->isExpanded());
-  EXPECT_TRUE(food->isExpanded());
-  EXPECT_EQ(Dict().lastExpandedRoot(), food);
+  EXPECT_EQ(OpenCategories(), QStringList{QStringLiteral("Food")});
   Release(food);
-  EXPECT_FALSE(food->isExpanded());
-  EXPECT_EQ(Dict().lastExpandedRoot(), nullptr);
-  // A release below the top level changes no expansion; a level-3 item loads nothing.
+  EXPECT_EQ(OpenCategories(), QStringList());
+  // With none open, the next category opens alone.
   Release(animals);
+  EXPECT_EQ(OpenCategories(), QStringList{QStringLiteral("Animals")});
+  // A release below the top level changes no expansion; a level-3 item loads
+  // nothing. The tree never opens a sub-category for the user, so the test
+  // opens one itself to reach a level-3 row.
   animals->child(1)->setExpanded(true);
   Release(animals->child(1)->child(0));
-  EXPECT_TRUE(animals->isExpanded());
+  EXPECT_EQ(OpenCategories(), QStringList{QStringLiteral("Animals")});
+  Pump(50);
   EXPECT_EQ(fake.count("getcatlist.php"), 0u);
   // Other buttons do nothing.
-  QTest::mouseClick(Dict().dictTreeView->viewport(), Qt::RightButton, {},
-                    Dict().dictTreeView->visualItemRect(food).center());
-  EXPECT_FALSE(food->isExpanded());
+  ClickTreeItem(Tree(), food, Qt::RightButton);
+  EXPECT_EQ(OpenCategories(), QStringList{QStringLiteral("Animals")});
+  ClickTreeItem(Tree(), animals, Qt::MiddleButton);
+  EXPECT_EQ(OpenCategories(), QStringList{QStringLiteral("Animals")});
 }
 
 TEST_F(DictionaryPageTest, ASubCategoryLoadsItsWordsAndAWordSearches) {
   fake.script("getcatlist.php", {200, kWords});
   fake.script("rmsearch_beta.php", {200, "<r><a/><b/></r>"});
   Start();
-  Search(*form).SearchCriteria.Budget = 5000;
+  Click(Find("Budget5000Card"));
+  ASSERT_EQ(Search(*form).searchCriteria().Budget, 5000);
   ShowDictionary();
   Release(Top(2));
   Release(Top(2)->child(1));  // Birds
@@ -132,20 +149,20 @@ TEST_F(DictionaryPageTest, ASubCategoryLoadsItsWordsAndAWordSearches) {
                                                       {QStringLiteral("subnum"), QStringLiteral("2")},
                                                       {QStringLiteral("sublabel"), QStringLiteral("Birds")}}));
   EXPECT_FALSE(Dict().interestingMode());
-  EXPECT_NEAR(Dict().dictTreeView->width(), form->mainTabWindow->width() * 0.62, 1);
-  PlateList* list = Dict().catListBox;
+  EXPECT_NEAR(Tree()->width(), Tabs()->width() * 0.62, 1);
+  PlateList* list = List();
   ASSERT_EQ(list->count(), 2);
   EXPECT_EQ(list->rows()[0]->styleData(QStringLiteral("text.Text")).toString(), QStringLiteral("OCEAN  (12)"));
   EXPECT_EQ(list->rows()[0]->rowHeight(), 32);
 
   // A word row switches to the Search tab and searches it, the settings unchanged.
-  Click(list->rows()[0]);
-  EXPECT_EQ(form->mainTabWindow->currentIndex(), 0);
+  ClickRow(0);
+  EXPECT_EQ(CurrentTab(form.get()), static_cast<int>(MainTab::Search));
   ASSERT_TRUE(WaitFor([&] { return fake.count("rmsearch_beta.php") == 1 && !Overlay(*form).isShown(); }));
   const auto fields = fake.requests("rmsearch_beta.php")[0].fields;
   EXPECT_EQ(fields[0].second, QStringLiteral("OCEAN"));
   EXPECT_EQ(fields[3].second, QStringLiteral("5000"));
-  EXPECT_EQ(Criteria(*form).searchword->text(), QStringLiteral("OCEAN"));
+  EXPECT_EQ(Find<QLineEdit>("searchword")->text(), QStringLiteral("OCEAN"));
   EXPECT_EQ(Search(*form).searchView(), SearchView::Results);
 }
 
@@ -159,9 +176,9 @@ TEST_F(DictionaryPageTest, InterestingPlatesShowPlatesThatOpenTheirLinks) {
   EXPECT_TRUE(Dict().interestingMode());
   EXPECT_EQ(fake.requests("getinteresting.php")[0].fields[1].second, QStringLiteral("2"));
   EXPECT_EQ(fake.requests("getinteresting.php")[0].fields[2].second, QStringLiteral("Dateless"));
-  EXPECT_NEAR(Dict().dictTreeView->width(), form->mainTabWindow->width() * 0.46, 1);
+  EXPECT_NEAR(Tree()->width(), Tabs()->width() * 0.46, 1);
   EXPECT_TRUE(Top(0)->isExpanded());
-  PlateList* list = Dict().catListBox;
+  PlateList* list = List();
   ASSERT_EQ(list->count(), 2);
   ResultRow* plate = list->rows()[0];
   EXPECT_EQ(plate->rowHeight(), 42);
@@ -172,11 +189,11 @@ TEST_F(DictionaryPageTest, InterestingPlatesShowPlatesThatOpenTheirLinks) {
   EXPECT_EQ(plate->element(QStringLiteral("ResultPriceLow"))->fontSize, 11);
   EXPECT_EQ(plate->styleData(QStringLiteral("ResultPriceLow.Text")).toString(), QStringLiteral("£1,250"));
 
-  Click(plate);
+  ClickRow(0);
   EXPECT_EQ(platform.opened, QStringList{QStringLiteral("https://dvla.example/ab")});
-  Click(list->rows()[1]);
+  ClickRow(1);
   EXPECT_EQ(platform.messages.value(0), QStringLiteral("No purchase or contact link is available."));
-  EXPECT_EQ(form->mainTabWindow->currentIndex(), 1);
+  EXPECT_EQ(CurrentTab(form.get()), static_cast<int>(MainTab::Dictionary));
   EXPECT_EQ(fake.count("rmsearch_beta.php"), 0u);
 }
 
@@ -186,16 +203,16 @@ TEST_F(DictionaryPageTest, AFailedListKeepsTheRowsItHad) {
   ShowDictionary();
   Release(Top(3));
   Release(Top(3)->child(0));
-  ASSERT_TRUE(WaitFor([&] { return Dict().catListBox->count() == 2 && !Overlay(*form).isShown(); }));
+  ASSERT_TRUE(WaitFor([&] { return List()->count() == 2 && !Overlay(*form).isShown(); }));
   Release(Top(3)->child(0));
   ASSERT_TRUE(WaitFor([&] { return !platform.messages.isEmpty() && !Overlay(*form).isShown(); }));
   EXPECT_EQ(platform.messages[0], QStringLiteral("Unable to load dictionary:\r\nServer returned HTTP 404"));
-  EXPECT_EQ(Dict().catListBox->count(), 2);
+  EXPECT_EQ(List()->count(), 2);
   // A reply that is not XML leaves the list empty and says why.
   Release(Top(3)->child(0));
   ASSERT_TRUE(WaitFor([&] { return platform.messages.size() == 2 && !Overlay(*form).isShown(); }));
   EXPECT_TRUE(platform.messages[1].startsWith(QStringLiteral("Unable to load dictionary:\r\n")));
-  EXPECT_EQ(Dict().catListBox->count(), 0);
+  EXPECT_EQ(List()->count(), 0);
 }
 
 // A word from the service goes into the word field as typing would put it
@@ -207,11 +224,11 @@ TEST_F(DictionaryPageTest, AWordFromTheListEntersTheWordFieldAsTypingWould) {
   ShowDictionary();
   Release(Top(2));
   Release(Top(2)->child(0));
-  ASSERT_TRUE(WaitFor([&] { return Dict().catListBox->count() == 1 && !Overlay(*form).isShown(); }));
-  Click(Dict().catListBox->rows()[0]);
+  ASSERT_TRUE(WaitFor([&] { return List()->count() == 1 && !Overlay(*form).isShown(); }));
+  ClickRow(0);
   ASSERT_TRUE(WaitFor([&] { return fake.count("rmsearch_beta.php") == 1 && !Overlay(*form).isShown(); }));
   EXPECT_EQ(fake.requests("rmsearch_beta.php")[0].fields[0].second, QStringLiteral("CATCOUNT0"));
-  EXPECT_EQ(Criteria(*form).searchword->text(), QStringLiteral("CATCOUNT0"));
+  EXPECT_EQ(Find<QLineEdit>("searchword")->text(), QStringLiteral("CATCOUNT0"));
   // The next start reads the search back.
   const QString path = QDir(platform.docs.path()).filePath(QStringLiteral("tarnwick_search_history.ini"));
   EXPECT_EQ(LoadSearchHistoryFile(path, QLocale::c()).size(), 1);
@@ -222,22 +239,22 @@ TEST_F(DictionaryPageTest, AListAskedForOfflineChangesNothing) {
   fake.script("getcatlist.php", {200, kWords});
   Start(0.05);
   ShowDictionary();
-  const int treeWidth = Dict().dictTreeView->width();
+  const int treeWidth = Tree()->width();
   // The service stops answering: the probe's 3.5 s become 175 ms here.
   fake.script("", {200, "", 3000});
   Release(Top(0));
   Release(Top(0)->child(1));  // Interesting Plates, Dateless
   ASSERT_TRUE(WaitFor([&] { return platform.messages.size() == 1; }));
   EXPECT_FALSE(Dict().interestingMode());
-  EXPECT_EQ(Dict().dictTreeView->width(), treeWidth);
+  EXPECT_EQ(Tree()->width(), treeWidth);
   Release(Top(2));
   Release(Top(2)->child(0));  // Animals, Pets
   ASSERT_TRUE(WaitFor([&] { return platform.messages.size() == 2; }));
   EXPECT_EQ(platform.messages, QStringList(2, NoConnectionMessage()));
   EXPECT_FALSE(Dict().interestingMode());
-  EXPECT_EQ(Dict().dictTreeView->width(), treeWidth);
+  EXPECT_EQ(Tree()->width(), treeWidth);
   EXPECT_FALSE(Overlay(*form).isShown());
-  EXPECT_EQ(Dict().catListBox->count(), 0);
+  EXPECT_EQ(List()->count(), 0);
   EXPECT_EQ(fake.count("getinteresting.php") + fake.count("getcatlist.php"), 0u);
 }
 
@@ -250,16 +267,16 @@ TEST_F(DictionaryPageTest, AnOrdinaryListAfterInterestingPlatesRestoresTheSplitA
   ShowDictionary();
   Release(Top(0));
   Release(Top(0)->child(1));
-  ASSERT_TRUE(WaitFor([&] { return Dict().catListBox->count() == 2 && !Overlay(*form).isShown(); }));
-  ASSERT_NEAR(Dict().dictTreeView->width(), form->mainTabWindow->width() * 0.46, 1);
+  ASSERT_TRUE(WaitFor([&] { return List()->count() == 2 && !Overlay(*form).isShown(); }));
+  ASSERT_NEAR(Tree()->width(), Tabs()->width() * 0.46, 1);
   Release(Top(2));
   Release(Top(2)->child(0));
   ASSERT_TRUE(WaitFor([&] { return fake.count("getcatlist.php") == 1 && !Overlay(*form).isShown(); }));
   Pump(20);
   EXPECT_FALSE(Dict().interestingMode());
-  EXPECT_NEAR(Dict().dictTreeView->width(), form->mainTabWindow->width() * 0.62, 1);
-  ASSERT_EQ(Dict().catListBox->count(), 2);
-  for (ResultRow* row : Dict().catListBox->rows()) {
+  EXPECT_NEAR(Tree()->width(), Tabs()->width() * 0.62, 1);
+  ASSERT_EQ(List()->count(), 2);
+  for (ResultRow* row : List()->rows()) {
     EXPECT_EQ(row->rowHeight(), 32);
     EXPECT_EQ(row->element(QStringLiteral("text"))->fontSize, 20);
   }
@@ -285,9 +302,9 @@ TEST_F(DictionaryPageTest, AWordRowAmongInterestingPlatesDoesNotSearch) {
   ShowDictionary();
   Release(Top(0));
   Release(Top(0)->child(0));
-  ASSERT_TRUE(WaitFor([&] { return Dict().catListBox->count() == 1 && !Overlay(*form).isShown(); }));
-  Click(Dict().catListBox->rows()[0]);
+  ASSERT_TRUE(WaitFor([&] { return List()->count() == 1 && !Overlay(*form).isShown(); }));
+  ClickRow(0);
   Pump(50);
-  EXPECT_EQ(form->mainTabWindow->currentIndex(), static_cast<int>(MainTab::Dictionary));
+  EXPECT_EQ(CurrentTab(form.get()), static_cast<int>(MainTab::Dictionary));
   EXPECT_EQ(fake.count("rmsearch_beta.php"), 0u);
 }

@@ -1,8 +1,9 @@
 #include <QApplication>
 #include <QMouseEvent>
-#include <QScrollBar>
+#include <QPointer>
 
-#include "tests/support/form_fixture.h"
+#include "ranges/range_view.h"
+#include "tests/support/search_steps.h"
 
 namespace {
 QByteArray SearchReply() {
@@ -21,9 +22,12 @@ QByteArray RangePage(int first, int count) {
   }
   return doc + "</range>";
 }
+
+// Where a tap lands on a plate row.
+const QPoint kOnRow(60, 20);
 }  // namespace
 
-class RangeWindowTest : public FormTest {
+class RangeWindowTest : public SearchSteps {
  protected:
   void SetUp() override {
     fake.script("age_data.php", {200, AgeList(10)});
@@ -32,31 +36,36 @@ class RangeWindowTest : public FormTest {
 
   void SearchRose() {
     Start();
-    TypeWord(QStringLiteral("ROSE"));
-    Search(*form).searchBtnClick();
-    ASSERT_TRUE(WaitFor(
-        [&] { return Search(*form).searchView() == SearchView::Results && !Overlay(*form).waitBox->isVisible(); }));
-    ASSERT_EQ(Search(*form).ListBox1->count(), 3);
+    SearchByHand(QStringLiteral("ROSE"));
+    ASSERT_TRUE(WaitForResults());
+    ASSERT_EQ(ResultList()->count(), 3);
   }
 
-  void Tap(ResultRow* row, QPointF at = QPointF(60, 20), QPointF release = QPointF(60, 20)) {
-    Search(*form).ResultItemMouseDown(row, at);
-    Search(*form).ResultItemMouseUp(row, release);
+  // A click on row `index` of the result list, as a tap opens a row.
+  void ClickResultRow(int index) {
+    PlateList* list = ResultList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_LT(index, list->count());
+    QTest::mouseClick(list->rows()[index], Qt::LeftButton, {}, kOnRow);
   }
+
+  const RangeView& Range() { return Search(*form).range(); }
+  bool RangeSettled(int rows) { return !Range().rangeLoading() && RangeList()->count() == rows; }
 };
 
 TEST_F(RangeWindowTest, GroupRowOpensThePagesOfItsRange) {
   fake.scriptSequence("getrange.php", {{200, RangePage(0, 20)}, {200, RangePage(20, 20)}, {200, RangePage(0, 0)}});
   SearchRose();
-  ResultRow* group = Search(*form).ListBox1->rows()[0];
-  QTest::mouseClick(group, Qt::LeftButton, {}, QPoint(60, 20));
-  EXPECT_EQ(Search(*form).searchView(), SearchView::Range);
-  EXPECT_EQ(form->mainTabWindow->tabText(0), QString::fromUtf8("\xE2\x80\xB9 Back"));
-  EXPECT_EQ(Overlay(*form).Label3->text(), QStringLiteral("Loading..."));
-  ASSERT_TRUE(WaitFor([&] { return Range(*form).rangeList->count() == 20 && !Range(*form).rangeLoading(); }));
-  EXPECT_EQ(Search(*form).searchResults->currentIndex(), 2);
-  EXPECT_EQ(Range(*form).rangePage(), 1);
-  EXPECT_FALSE(Overlay(*form).waitBox->isVisible());
+  ClickResultRow(0);
+  EXPECT_EQ(View(), SearchView::Range);
+  EXPECT_EQ(SearchTabCaption(), QString::fromUtf8("\xE2\x80\xB9 Back"));
+  EXPECT_EQ(Overlay(*form).caption(), QStringLiteral("Loading..."));
+  PlateList* list = RangeList();
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(WaitFor([&] { return RangeSettled(20); }));
+  EXPECT_EQ(ResultPages()->currentIndex(), 2);
+  EXPECT_EQ(Range().rangePage(), 1);
+  EXPECT_FALSE(Overlay(*form).isShown());
 
   const auto first = fake.requests("getrange.php")[0];
   const std::vector<std::pair<QString, QString>> expected = {
@@ -64,121 +73,142 @@ TEST_F(RangeWindowTest, GroupRowOpensThePagesOfItsRange) {
       {QStringLiteral("score"), QStringLiteral("2")},       {QStringLiteral("cost"), QStringLiteral("3000")},
       {QStringLiteral("page"), QStringLiteral("0")},        {QStringLiteral("emode"), QStringLiteral("d")}};
   EXPECT_EQ(first.fields, expected);
-  ResultRow* plate = Range(*form).rangeList->rows()[3];
+  ResultRow* plate = list->rows()[3];
   EXPECT_EQ(plate->styleData(QStringLiteral("bigreg.Text")).toString(), QStringLiteral("R0SE03"));
   EXPECT_EQ(plate->styleData(QStringLiteral("count.Text")).toString(), QStringLiteral("Buy it now for:"));
   EXPECT_EQ(plate->styleData(QStringLiteral("ResultPriceLow.Text")).toString(), QStringLiteral("£253.00"));
 
   // Scrolling near the end asks for the next page.
-  Range(*form).rangeList->setViewportY(Range(*form).rangeList->contentHeight() -
-                                       Range(*form).rangeList->visibleHeight());
-  EXPECT_EQ(Overlay(*form).Label3->text(), QStringLiteral("Loading more..."));
-  ASSERT_TRUE(WaitFor([&] { return Range(*form).rangeList->count() == 40 && !Range(*form).rangeLoading(); }));
+  WheelToEnd(list);
+  EXPECT_TRUE(Overlay(*form).isShown());
+  EXPECT_EQ(Overlay(*form).caption(), QStringLiteral("Loading more..."));
+  ASSERT_TRUE(WaitFor([&] { return RangeSettled(40); }));
   EXPECT_EQ(fake.requests("getrange.php")[1].fields[4].second, QStringLiteral("1"));
-  EXPECT_EQ(Overlay(*form).Label3->text(), QStringLiteral("Loading..."));
+  EXPECT_EQ(Overlay(*form).caption(), QStringLiteral("Loading..."));
 
   // An empty page ends paging for good.
-  Range(*form).rangeList->setViewportY(Range(*form).rangeList->contentHeight() -
-                                       Range(*form).rangeList->visibleHeight());
-  ASSERT_TRUE(WaitFor([&] { return fake.count("getrange.php") == 3 && !Range(*form).rangeLoading(); }));
+  WheelToEnd(list);
+  ASSERT_TRUE(WaitFor([&] { return fake.count("getrange.php") == 3 && !Range().rangeLoading(); }));
   Pump(50);
-  EXPECT_FALSE(Range(*form).rangeHasMore());
-  EXPECT_EQ(Range(*form).rangePage(), 2);
-  Range(*form).rangeList->setViewportY(0);
-  Range(*form).rangeList->setViewportY(Range(*form).rangeList->contentHeight());
+  EXPECT_FALSE(Range().rangeHasMore());
+  EXPECT_EQ(Range().rangePage(), 2);
+  WheelToTop(list);
+  EXPECT_EQ(list->viewportY(), 0);
+  WheelToEnd(list);
   Pump(100);
   EXPECT_EQ(fake.count("getrange.php"), 3u);
   EXPECT_TRUE(platform.messages.isEmpty());
 
   // Back to the results with the same rows, then to the form.
-  form->MainNavigationClick(form->mainTabWindow->widget(0));
-  EXPECT_EQ(Search(*form).searchView(), SearchView::Results);
-  EXPECT_EQ(Search(*form).searchResults->currentIndex(), 0);
-  EXPECT_EQ(Search(*form).ListBox1->count(), 3);
-  EXPECT_EQ(form->mainTabWindow->tabText(0), QString::fromUtf8("\xF0\x9F\x94\x8D Search"));
-  form->MainNavigationClick(form->mainTabWindow->widget(0));
-  EXPECT_EQ(Search(*form).searchView(), SearchView::Form);
-  EXPECT_TRUE(Criteria(*form).searchword->isVisible());
+  ClickSearchTab();
+  EXPECT_EQ(View(), SearchView::Results);
+  EXPECT_EQ(ResultPages()->currentIndex(), 0);
+  EXPECT_EQ(ResultList()->count(), 3);
+  EXPECT_EQ(SearchTabCaption(), QString::fromUtf8("\xF0\x9F\x94\x8D Search"));
+  ClickSearchTab();
+  EXPECT_EQ(View(), SearchView::Form);
+  EXPECT_TRUE(WordField()->isVisible());
 }
 
 TEST_F(RangeWindowTest, FailingPageStopsPagingWithItsMessage) {
   fake.scriptSequence("getrange.php", {{200, RangePage(0, 20)}, {500, "down"}});
   SearchRose();
-  Tap(Search(*form).ListBox1->rows()[0]);
-  ASSERT_TRUE(WaitFor([&] { return Range(*form).rangeList->count() == 20 && !Range(*form).rangeLoading(); }));
-  Range(*form).rangeList->setViewportY(Range(*form).rangeList->contentHeight());
+  ClickResultRow(0);
+  ASSERT_TRUE(WaitFor([&] { return RangeSettled(20); }));
+  WheelToEnd(RangeList());
   ASSERT_TRUE(WaitFor([&] { return !platform.messages.isEmpty(); }));
   EXPECT_EQ(platform.messages[0], QStringLiteral("Unable to load plate range:\r\nServer returned HTTP 500"));
-  EXPECT_FALSE(Range(*form).rangeHasMore());
-  EXPECT_FALSE(Range(*form).rangeLoading());
-  EXPECT_FALSE(Overlay(*form).waitBox->isVisible());
-  EXPECT_EQ(Overlay(*form).Label3->text(), QStringLiteral("Loading..."));
-  EXPECT_EQ(Range(*form).rangeList->count(), 20);
+  EXPECT_FALSE(Range().rangeHasMore());
+  EXPECT_FALSE(Range().rangeLoading());
+  EXPECT_FALSE(Overlay(*form).isShown());
+  EXPECT_EQ(Overlay(*form).caption(), QStringLiteral("Loading..."));
+  EXPECT_EQ(RangeList()->count(), 20);
 
   // Opening the range again starts over at page 0 with an empty list.
-  form->MainNavigationClick(form->mainTabWindow->widget(0));
+  ClickSearchTab();
+  ASSERT_EQ(View(), SearchView::Results);
   fake.script("getrange.php", {200, "<range/>"});
-  Tap(Search(*form).ListBox1->rows()[0]);
-  EXPECT_EQ(Range(*form).rangeList->count(), 0);
-  ASSERT_TRUE(WaitFor([&] { return !Range(*form).rangeLoading(); }));
+  ClickResultRow(0);
+  EXPECT_EQ(RangeList()->count(), 0);
+  ASSERT_TRUE(WaitFor([&] { return !Range().rangeLoading() && !Overlay(*form).isShown(); }));
   EXPECT_EQ(fake.requests("getrange.php").back().fields[4].second, QStringLiteral("0"));
 }
 
 TEST_F(RangeWindowTest, MalformedRangeReplyIsReported) {
   fake.script("getrange.php", {200, ""});
   SearchRose();
-  Tap(Search(*form).ListBox1->rows()[0]);
+  ClickResultRow(0);
   ASSERT_TRUE(WaitFor([&] { return !platform.messages.isEmpty(); }));
   EXPECT_EQ(platform.messages[0], QStringLiteral("Unable to load plate range:\r\nThe server returned no range XML."));
-  EXPECT_FALSE(Range(*form).rangeHasMore());
+  EXPECT_FALSE(Range().rangeHasMore());
 }
 
 TEST_F(RangeWindowTest, TapsOpenLinksButDragsDoNot) {
   SearchRose();
-  ResultRow* trader = Search(*form).ListBox1->rows()[1];
-  Tap(trader, QPointF(60, 20), QPointF(68, 20));  // 8 px: still a tap
+  ResultRow* trader = ResultList()->rows()[1];
+  PressMoveRelease(trader, QPointF(60, 20), QPointF(68, 20));  // 8 px: still a tap
   EXPECT_EQ(platform.opened, QStringList{QStringLiteral("https://trader.example/rose1")});
-  Tap(trader, QPointF(60, 20), QPointF(68.5, 20));
+  PressMoveRelease(trader, QPointF(60, 20), QPointF(68.5, 20));
   EXPECT_EQ(platform.opened.size(), 1);
-  // A scroll of more than a pixel during the press cancels the tap.
-  Search(*form).ResultItemMouseDown(trader, QPoint(60, 20));
-  Search(*form).ResultListViewportPositionChange(QPointF(0, 0), QPointF(0, 2), false);
-  Search(*form).ResultItemMouseUp(trader, QPoint(60, 20));
-  EXPECT_EQ(platform.opened.size(), 1);
-  Search(*form).ResultItemMouseDown(trader, QPoint(60, 20));
-  Search(*form).ResultListViewportPositionChange(QPointF(0, 0), QPointF(0, 1), false);
-  Search(*form).ResultItemMouseUp(trader, QPoint(60, 20));
-  EXPECT_EQ(platform.opened.size(), 2);
 
   // A row with only blanks for a link says so and asks the system nothing.
-  Tap(Search(*form).ListBox1->rows()[2]);
+  ClickResultRow(2);
   EXPECT_EQ(platform.messages.value(0), QStringLiteral("No purchase or contact link is available."));
-  EXPECT_EQ(platform.opened.size(), 2);
+  EXPECT_EQ(platform.opened.size(), 1);
 
   platform.openAccepted = false;
-  Tap(trader);
+  ClickResultRow(1);
   EXPECT_EQ(platform.messages.value(1), QStringLiteral("Unable to open:\r\nhttps://trader.example/rose1"));
+}
+
+TEST_F(RangeWindowTest, AScrollDuringThePressIsNoTap) {
+  SearchRose();
+  // A short window, so that the three rows need scrolling.
+  form->resize(394, 220);
+  PlateList* list = ResultList();
+  ASSERT_GT(list->contentHeight() - list->visibleHeight(), 10);
+  ResultRow* trader = list->rows()[1];
+  ASSERT_EQ(list->viewportY(), 0);
+
+  // The wheel turns the list 2 px while the row is held: no tap.
+  QTest::mousePress(trader, Qt::LeftButton, {}, kOnRow);
+  ASSERT_EQ(WheelJump(list, 2), 2);
+  QTest::mouseRelease(trader, Qt::LeftButton, {}, kOnRow);
+  EXPECT_TRUE(platform.opened.isEmpty());
+
+  // A single pixel is a hand's tremor: still a tap.
+  QTest::mousePress(trader, Qt::LeftButton, {}, kOnRow);
+  ASSERT_EQ(WheelJump(list, 1), 1);
+  QTest::mouseRelease(trader, Qt::LeftButton, {}, kOnRow);
+  EXPECT_EQ(platform.opened, QStringList{QStringLiteral("https://trader.example/rose1")});
+  EXPECT_TRUE(platform.messages.isEmpty());
 }
 
 TEST_F(RangeWindowTest, LinksOfOtherSchemesAreRefused) {
   fake.script("rmsearch_beta.php",
               {200, R"(<r><a/><b/><p a="1" s="1" n="1" l="5" e="t" c="AB" m="AB" d="file:///etc/passwd"/></r>)"});
   Start();
-  TypeWord(QStringLiteral("AB"));
-  Search(*form).searchBtnClick();
-  ASSERT_TRUE(WaitFor([&] { return Search(*form).ListBox1->count() == 1 && !Overlay(*form).waitBox->isVisible(); }));
-  Tap(Search(*form).ListBox1->rows()[0]);
+  SearchByHand(QStringLiteral("AB"));
+  ASSERT_TRUE(WaitFor([&] { return ResultList()->count() == 1 && !Overlay(*form).isShown(); }));
+  ClickResultRow(0);
   EXPECT_TRUE(platform.opened.isEmpty());
   EXPECT_EQ(platform.messages.value(0), QStringLiteral("Unable to open:\r\nfile:///etc/passwd"));
 }
 
 TEST_F(RangeWindowTest, ReleaseAfterTheRowWasDestroyedDoesNothing) {
   SearchRose();
-  ResultRow* trader = Search(*form).ListBox1->rows()[1];
-  Search(*form).ResultItemMouseDown(trader, QPoint(60, 20));
-  Search(*form).ListBox1->clear();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the rows are gone now
-  Search(*form).ResultItemMouseUp(nullptr, QPoint(60, 20));
+  QPointer<ResultRow> pressed = ResultList()->rows()[1];
+  QTest::mousePress(pressed.data(), Qt::LeftButton, {}, kOnRow);
+  // With the button still down, a new search fills the list anew.
+  ClickSearchTab();
+  ASSERT_EQ(View(), SearchView::Form);
+  SearchByHand(QStringLiteral("ROSE"));
+  ASSERT_TRUE(WaitFor([&] { return fake.count("rmsearch_beta.php") == 2; }));
+  ASSERT_TRUE(WaitForResults());
+  ASSERT_TRUE(WaitFor([&] { return pressed.isNull(); }, 2000)) << "the pressed row outlived the search";
+  // The release lands on the row now under the pointer.
+  ASSERT_EQ(ResultList()->count(), 3);
+  QTest::mouseRelease(ResultList()->rows()[1], Qt::LeftButton, {}, kOnRow);
   EXPECT_TRUE(platform.opened.isEmpty());
   EXPECT_TRUE(platform.messages.isEmpty());
 }
@@ -186,29 +216,31 @@ TEST_F(RangeWindowTest, ReleaseAfterTheRowWasDestroyedDoesNothing) {
 TEST_F(RangeWindowTest, OtherTabAndBackShowsTheSearchForm) {
   fake.scriptSequence("getrange.php", {{200, RangePage(0, 5)}, {200, "<range/>"}});
   SearchRose();
-  Tap(Search(*form).ListBox1->rows()[0]);
-  ASSERT_TRUE(WaitFor([&] { return !Range(*form).rangeLoading() && Range(*form).rangeList->count() == 5; }));
-  form->mainTabWindow->setCurrentIndex(1);
-  EXPECT_FALSE(Search(*form).searchResults->isVisible());
-  form->mainTabWindow->setCurrentIndex(0);
-  EXPECT_EQ(Search(*form).searchView(), SearchView::Form);
-  EXPECT_TRUE(Criteria(*form).searchword->isVisible());
+  ClickResultRow(0);
+  ASSERT_TRUE(WaitFor([&] { return RangeSettled(5); }));
+  ChooseTab(form.get(), MainTab::Dictionary);
+  EXPECT_EQ(CurrentTab(form.get()), static_cast<int>(MainTab::Dictionary));
+  EXPECT_FALSE(ResultPages()->isVisible());
+  ChooseTab(form.get(), MainTab::Search);
+  EXPECT_EQ(CurrentTab(form.get()), static_cast<int>(MainTab::Search));
+  EXPECT_EQ(View(), SearchView::Form);
+  EXPECT_TRUE(WordField()->isVisible());
 }
 
 TEST_F(RangeWindowTest, DraggingWithTheMouseScrollsWithoutTapping) {
   fake.script("getrange.php", {200, RangePage(0, 30)});
   SearchRose();
-  Tap(Search(*form).ListBox1->rows()[0]);
-  ASSERT_TRUE(WaitFor([&] { return !Range(*form).rangeLoading() && Range(*form).rangeList->count() == 30; }));
-  ResultRow* row = Range(*form).rangeList->rows()[2];
-  const QPoint start(60, 20);
+  ClickResultRow(0);
+  ASSERT_TRUE(WaitFor([&] { return RangeSettled(30); }));
+  ResultRow* row = RangeList()->rows()[2];
+  const QPoint start = kOnRow;
   QTest::mousePress(row, Qt::LeftButton, {}, start);
   for (int dy = 10; dy <= 80; dy += 10) {
     const QPointF local(start.x(), start.y() - dy);
     QMouseEvent move(QEvent::MouseMove, local, row->mapToGlobal(local), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(row, &move);
   }
-  EXPECT_GE(Range(*form).rangeList->viewportY(), 60);  // the list followed the pointer
+  EXPECT_GE(RangeList()->viewportY(), 60);  // the list followed the pointer
   QTest::mouseRelease(row, Qt::LeftButton, {}, QPoint(start.x(), start.y() - 80));
   EXPECT_TRUE(platform.opened.isEmpty());  // a drag is not a tap
 }
@@ -220,11 +252,10 @@ TEST_F(RangeWindowTest, AShortFirstPageInATallWindowLoadsMorePagesByItself) {
   fake.scriptSequence("getrange.php", pages);
   SearchRose();
   form->resize(394, 1300);
-  Tap(Search(*form).ListBox1->rows()[0]);
-  PlateList* list = Range(*form).rangeList;
+  ClickResultRow(0);
+  PlateList* list = RangeList();
   // No scroll at all: pages arrive until the list reaches past its view.
-  ASSERT_TRUE(
-      WaitFor([&] { return !Range(*form).rangeLoading() && list->contentHeight() - list->visibleHeight() >= 150; }));
+  ASSERT_TRUE(WaitFor([&] { return !Range().rangeLoading() && list->contentHeight() - list->visibleHeight() >= 150; }));
   Pump(100);
   const size_t asked = fake.count("getrange.php");
   EXPECT_GT(asked, 1u);
@@ -232,8 +263,7 @@ TEST_F(RangeWindowTest, AShortFirstPageInATallWindowLoadsMorePagesByItself) {
   EXPECT_EQ(list->viewportY(), 0);
   // A taller window makes room for more, and more come.
   form->resize(394, 1900);
-  ASSERT_TRUE(
-      WaitFor([&] { return !Range(*form).rangeLoading() && list->contentHeight() - list->visibleHeight() >= 150; }));
+  ASSERT_TRUE(WaitFor([&] { return !Range().rangeLoading() && list->contentHeight() - list->visibleHeight() >= 150; }));
   EXPECT_GT(fake.count("getrange.php"), asked);
   EXPECT_TRUE(platform.messages.isEmpty());
 }
@@ -241,19 +271,20 @@ TEST_F(RangeWindowTest, AShortFirstPageInATallWindowLoadsMorePagesByItself) {
 TEST_F(RangeWindowTest, OpeningARangeOfflineSaysSoOnce) {
   fake.scriptSequence("getrange.php", {{200, RangePage(0, 30)}, {200, "<range/>"}});
   Start(0.1);  // the probe gives up after 350 ms
-  TypeWord(QStringLiteral("ROSE"));
-  Search(*form).searchBtnClick();
-  ASSERT_TRUE(WaitFor([&] { return Search(*form).searchView() == SearchView::Results && !Overlay(*form).isShown(); }));
+  SearchByHand(QStringLiteral("ROSE"));
+  ASSERT_TRUE(WaitForResults());
   // A range seen and scrolled before, then back to the results.
-  Tap(Search(*form).ListBox1->rows()[0]);
-  ASSERT_TRUE(WaitFor([&] { return !Range(*form).rangeLoading() && Range(*form).rangeList->count() == 30; }));
-  Range(*form).rangeList->setViewportY(600);
-  form->MainNavigationClick(form->mainTabWindow->widget(0));
+  ClickResultRow(0);
+  ASSERT_TRUE(WaitFor([&] { return RangeSettled(30); }));
+  WheelBy(RangeList(), 600);
+  ASSERT_TRUE(WaitFor([&] { return !Range().rangeLoading() && !Overlay(*form).isShown(); }));
+  ClickSearchTab();
+  ASSERT_EQ(View(), SearchView::Results);
   const size_t pagesBefore = fake.count("getrange.php");
 
   fake.script("", {200, "late", 3000});  // the service stops answering
   platform.messagesRunEventLoop = true;  // as a real message box does
-  Tap(Search(*form).ListBox1->rows()[0]);
+  ClickResultRow(0);
   ASSERT_TRUE(WaitFor([&] { return !platform.messages.isEmpty(); }));
   Pump(300);
   EXPECT_EQ(platform.messages,

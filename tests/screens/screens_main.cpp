@@ -6,34 +6,67 @@
 #include <QDir>
 #include <QFile>
 #include <QGestureEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
 #include "app/tform1.h"
+#include "ranges/range_view.h"
 #include "demo_service/demo_server.h"
-#include "dictionary/dictionary_page.h"
 #include "tests/support/fake_service.h"
 #include "tests/support/form_access.h"
+#include "tests/support/controls.h"
 #include "tests/support/test_platform.h"
-#include "trading/account_panel.h"
-#include "trading/my_plates_card.h"
-#include "trading/sell_form.h"
-#include "trading/trading_page.h"
-#include "trading/trading_widgets.h"
 #include "ui/plate_list.h"
 #include "ui/plate_row.h"
 #include "ui/rounded_card.h"
 #include "ui/theme.h"
-#include "valuation/valuation_page.h"
 
 namespace {
 
 void save(QWidget* w, const QString& dir, const char* name) {
   QCoreApplication::processEvents();
   w->grab().save(QDir(dir).filePath(QLatin1String(name)));
+}
+
+// The one control of `root` named `name`; the program stops when it is missing.
+template <typename T = QWidget>
+T* find(const QWidget& root, const char* name) {
+  T* found = root.findChild<T*>(QLatin1String(name));
+  if (!found) qFatal("no control named %s", name);
+  return found;
+}
+
+void click(QWidget* w, QPoint at = {}) {
+  QTest::mouseClick(w, Qt::LeftButton, {}, at.isNull() ? w->rect().center() : at);
+}
+
+void typeInto(QWidget* field, const QString& text) {
+  click(field);
+  QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(field, text);
+}
+
+void chooseTab(QWidget& form, MainTab tab) {
+  QTabBar* bar = find<QTabWidget>(form, "mainTabWindow")->findChild<QTabBar*>();
+  click(bar, bar->tabRect(static_cast<int>(tab)).center());
+}
+
+// A release over an item of the category tree, as the mouse makes it.
+void release(QTreeWidget* tree, QTreeWidgetItem* item) {
+  tree->scrollToItem(item);
+  click(tree->viewport(), tree->visualItemRect(item).center());
+}
+
+bool overlayHidden(TForm1& form) {
+  return WaitFor([&] { return !form.waitOverlay().isShown(); });
 }
 
 // The Trading tab's views, rendered at the end (below).
@@ -60,45 +93,63 @@ int main(int argc, char** argv) {
   WaitFor([&] { return form.started() && !form.startupLoading(); });
   save(&form, out, "search-form.png");
 
-  Criteria(form).searchword->setText(QStringLiteral("ROSE"));
-  Search(form).searchBtnClick();
+  QLineEdit* word = find<QLineEdit>(form, "searchword");
+  click(word);
+  QTest::keyClicks(word, QStringLiteral("ROSE"));
+  find<QWidget>(form, "SearchHistoryPopup")->hide();
+  click(find(form, "SearchButtonCard"));
   save(&form, out, "search-waiting.png");
-  WaitFor([&] { return !Overlay(form).waitBox->isVisible(); });
+  overlayHidden(form);
   save(&form, out, "results.png");
 
-  form.MainNavigationClick(form.mainTabWindow->widget(0));
-  Criteria(form).gowildClick();
-  Criteria(form).bnobudgetClick();
-  Search(form).searchBtnClick();
-  WaitFor([&] { return !Overlay(form).waitBox->isVisible(); });
+  chooseTab(form, MainTab::Search);
+  click(find(form, "AccuracyWildCard"));
+  click(find(form, "BudgetUnlimitedCard"));
+  click(find(form, "SearchButtonCard"));
+  overlayHidden(form);
   save(&form, out, "results-wild.png");
-  for (ResultRow* row : Search(form).ListBox1->rows()) {
+  for (ResultRow* row : find<PlateList>(form, "ListBox1")->rows()) {
     if (row->tagNumber() > 1) {
-      Search(form).listClick(row);
+      click(row, QPoint(60, 20));
       break;
     }
   }
-  WaitFor([&] { return !Range(form).rangeLoading(); });
+  WaitFor([&] { return !Search(form).range().rangeLoading() && !form.waitOverlay().isShown(); });
   save(&form, out, "range.png");
 
-  form.MainNavigationClick(form.mainTabWindow->widget(0));
-  form.MainNavigationClick(form.mainTabWindow->widget(0));
+  // Three more searches at £3000, Medium and the fourth vehicle age, then the
+  // saved searches dropped down under the word field. The age list and the
+  // cards are put back as they stood.
+  chooseTab(form, MainTab::Search);
+  chooseTab(form, MainTab::Search);
+  click(find(form, "Budget3000Card"));
+  click(find(form, "AccuracyMediumCard"));
+  auto* ages = find<QListWidget>(form, "ageList");
+  const int shownRow = ages->currentRow();
+  const int shownScroll = ages->verticalScrollBar()->value();
+  ages->setCurrentRow(3);
   for (const char* w : {"KIM", "DAVE", "SMITH"}) {
-    Criteria(form).searchword->setText(QLatin1String(w));
-    History(form).AddSearchHistory(QLatin1String(w), 3000, 2, 2);
+    click(word);
+    QTest::keyClicks(word, QLatin1String(w));
+    QTest::keyClick(word, Qt::Key_Return);
+    overlayHidden(form);
+    chooseTab(form, MainTab::Search);
   }
-  QTest::mouseClick(Criteria(form).searchword, Qt::LeftButton);
+  ages->setCurrentRow(shownRow);
+  ages->verticalScrollBar()->setValue(shownScroll);
+  click(find(form, "AccuracyWildCard"));
+  click(find(form, "BudgetUnlimitedCard"));
+  click(word);
   save(&form, out, "history.png");
-  History(form).FSearchHistoryPopup->hide();
+  find<QWidget>(form, "SearchHistoryPopup")->hide();
 
   form.resize(900, 700);
   save(&form, out, "search-form-wide.png");
   form.resize(394, 566);
 
   // Dictionary: a category opened, a word list, then interesting plates.
-  DictionaryPage& dictionary = *form.dictionaryPage();
-  form.mainTabWindow->setCurrentIndex(1);
-  QTreeWidget* tree = dictionary.dictTreeView;
+  chooseTab(form, MainTab::Dictionary);
+  auto* tree = find<QTreeWidget>(form, "dictTreeView");
   QTreeWidgetItem* animals = nullptr;
   for (int i = 0; i < tree->topLevelItemCount(); ++i) {
     if (tree->topLevelItem(i)->data(0, Qt::UserRole).toString() == QLatin1String("Animals"))
@@ -106,15 +157,15 @@ int main(int argc, char** argv) {
   }
   save(&form, out, "dictionary.png");
   if (animals && animals->childCount() > 0) {
-    dictionary.dictTreeViewMouseUp(tree->visualItemRect(animals).center());
-    dictionary.TreeItemMouseUp(animals->child(0));
-    WaitFor([&] { return !Overlay(form).waitBox->isVisible(); });
+    release(tree, animals);
+    release(tree, animals->child(0));
+    overlayHidden(form);
     save(&form, out, "dictionary-words.png");
   }
   QTreeWidgetItem* interesting = tree->topLevelItem(0);
-  dictionary.dictTreeViewMouseUp(tree->visualItemRect(interesting).center());
-  dictionary.TreeItemMouseUp(interesting->child(1));
-  WaitFor([&] { return !Overlay(form).waitBox->isVisible(); });
+  release(tree, interesting);
+  release(tree, interesting->child(1));
+  overlayHidden(form);
   save(&form, out, "dictionary-interesting.png");
   form.resize(1000, 700);
   save(&form, out, "dictionary-wide.png");
@@ -124,14 +175,13 @@ int main(int argc, char** argv) {
 
   // ---- Valuation tab: empty, waiting, valued (phone size), then wide and low.
   form.resize(394, 566);
-  form.switchToTab(MainTab::Valuation);
+  chooseTab(form, MainTab::Valuation);
   save(&form, out, "valuation.png");
-  ValuationPage& valuation = *form.valuationPage();
-  valuation.valuationPlateEdit->setText(QStringLiteral(" ros 3 "));
-  valuation.valuationWordEdit->setText(QStringLiteral("rose"));
-  valuation.valuationButtonClick();
+  typeInto(find(form, "valuationPlateEdit"), QStringLiteral(" ros 3 "));
+  typeInto(find(form, "valuationWordEdit"), QStringLiteral("rose"));
+  click(find(form, "valuationButtonCard"));
   save(&form, out, "valuation-waiting.png");
-  WaitFor([&] { return !Overlay(form).waitBox->isVisible(); });
+  overlayHidden(form);
   save(&form, out, "valuation-result.png");
   form.resize(1000, 700);
   save(&form, out, "valuation-wide.png");
@@ -140,7 +190,7 @@ int main(int argc, char** argv) {
   QPanGesture pan;
   pan.setOffset(QPointF(0, -250));
   QGestureEvent panned(QList<QGesture*>{&pan});
-  QApplication::sendEvent(valuation.ValuationViewport, &panned);
+  QApplication::sendEvent(find(form, "ValuationViewport"), &panned);
   save(&form, out, "valuation-low-panned.png");
 
   // Long texts from a scripted service: how the cards carry what does not fit.
@@ -159,11 +209,11 @@ int main(int argc, char** argv) {
   TForm1 other(scripted.make(fake.baseUrl()));
   other.show();
   WaitFor([&] { return other.started() && !other.startupLoading(); });
-  other.switchToTab(MainTab::Valuation);
-  other.valuationPage()->valuationPlateEdit->setText(QStringLiteral("MAR 1A"));
-  other.valuationPage()->valuationWordEdit->setText(QStringLiteral("MARIA"));
-  other.valuationPage()->valuationButtonClick();
-  WaitFor([&] { return !Overlay(other).waitBox->isVisible(); });
+  chooseTab(other, MainTab::Valuation);
+  typeInto(find(other, "valuationPlateEdit"), QStringLiteral("MAR 1A"));
+  typeInto(find(other, "valuationWordEdit"), QStringLiteral("MARIA"));
+  click(find(other, "valuationButtonCard"));
+  overlayHidden(other);
   save(&other, out, "valuation-long.png");
   other.resize(1000, 700);
   save(&other, out, "valuation-long-wide.png");
@@ -194,16 +244,15 @@ void saveTradingViews(const QString& out) {
     TForm1 form(platform.make(fake.baseUrl()));
     form.show();
     WaitFor([&] { return form.started() && !form.startupLoading(); });
-    form.switchToTab(MainTab::Trading);
+    chooseTab(form, MainTab::Trading);
     save(&form, out, "trading-unverified.png");
     // The wait overlay while the code is being e-mailed.
     fake.script("trader_account.php", {200, "OK|sent", 300});
-    AccountPanel& account = form.tradingPage()->account();
-    account.TradingNameEdit->setText(QStringLiteral("Ann Lee"));
-    account.TradingEmailEdit->setText(QStringLiteral("ann@example.com"));
-    account.TradingSendCodeClick();
+    typeInto(find(form, "TradingNameEdit"), QStringLiteral("Ann Lee"));
+    typeInto(find(form, "TradingEmailEdit"), QStringLiteral("ann@example.com"));
+    click(find(form, "TradingSendCodeCard"));
     save(&form, out, "trading-sending.png");
-    WaitFor([&] { return !Overlay(form).waitBox->isVisible(); });
+    overlayHidden(form);
     save(&form, out, "trading-code-sent.png");
   }
   TestPlatform platform;
@@ -215,21 +264,21 @@ void saveTradingViews(const QString& out) {
   TForm1 form(platform.make(fake.baseUrl()));
   form.show();
   WaitFor([&] { return form.started() && !form.startupLoading(); });
-  TradingPage& trading = *form.tradingPage();
   const auto loaded = [&] {
-    return WaitFor(
-        [&] { return trading.myPlates().TradingMyPlatesStatus->text() != QStringLiteral("Loading your plates..."); });
+    return WaitFor([&] {
+      return find<QLabel>(form, "TradingMyPlatesStatus")->text() != QStringLiteral("Loading your plates...");
+    });
   };
   loaded();
-  form.switchToTab(MainTab::Trading);
+  chooseTab(form, MainTab::Trading);
   loaded();
   save(&form, out, "trading-verified.png");
   // "Edit" in one column brings the sell form into view.
-  trading.myPlates().TradingEditPlateClick(trading.myPlates().plateRows()[0]->editButton());
+  click(find<RoundedCard>(form, "TraderPlateEdit"));
   save(&form, out, "trading-edit.png");
   form.resize(1000, 700);
   save(&form, out, "trading-wide-edit.png");
-  trading.ToggleMyPlatesSection();
+  click(find(form, "TradingMyPlatesTitle"));
   loaded();
   save(&form, out, "trading-wide.png");
 }

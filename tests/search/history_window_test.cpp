@@ -1,27 +1,40 @@
 #include <QDir>
+#include <QFile>
 #include <QSettings>
 
 #include "search/history.h"
-#include "tests/support/form_fixture.h"
+#include "tests/support/search_steps.h"
 
-class HistoryWindowTest : public FormTest {
+namespace {
+constexpr quint32 kChosenFill = 0xFF3E4CB8u;
+}  // namespace
+
+class HistoryWindowTest : public SearchSteps {
  protected:
   QString HistoryPath() { return QDir(platform.docs.path()).filePath(QStringLiteral("tarnwick_search_history.ini")); }
-  // Searches offline: recorded, never sent.
-  void StartOffline() {
-    form =
-        std::make_unique<TForm1>(platform.make(QStringLiteral("http://127.0.0.1:%1/").arg(FakeService::RefusedPort())));
+
+  // A search as the user makes it, waited out: offline it is recorded and
+  // never sent; online its rows show and the Search tab leads back to the form.
+  void SearchAndReturn(const QString& word) {
+    SearchByHand(word);
+    ASSERT_TRUE(WaitUntilIdle());
+    if (View() != SearchView::Form) ClickSearchTab();
+    ASSERT_EQ(View(), SearchView::Form);
   }
-  void SearchFor(const QString& word) {
-    Criteria(*form).searchword->setText(word);
-    Search(*form).searchBtnClick();
+
+  QString LabelOf(int row) {
+    QWidget* w = HistoryRow(row);
+    QLabel* label = w ? Control<QLabel>(w, "SearchHistoryLabel") : nullptr;
+    return label ? label->text() : QStringLiteral("<no row %1>").arg(row);
   }
 };
 
 TEST_F(HistoryWindowTest, TwentySixSearchesKeepTheLastTwentyFive) {
   StartOffline();
-  for (int i = 0; i < 26; ++i) SearchFor(QStringLiteral("WORD%1").arg(i));
-  ASSERT_TRUE(WaitFor([&] { return platform.messages.size() == 26; }));  // each one offline
+  for (int i = 0; i < 26; ++i) {
+    SearchAndReturn(QStringLiteral("WORD%1").arg(i));
+    ASSERT_EQ(platform.messages.size(), i + 1);  // each one offline
+  }
   QSettings ini(HistoryPath(), QSettings::IniFormat);
   ini.beginGroup(QStringLiteral("SearchHistory"));
   EXPECT_EQ(ini.value(QStringLiteral("Count")).toInt(), 25);
@@ -31,72 +44,90 @@ TEST_F(HistoryWindowTest, TwentySixSearchesKeepTheLastTwentyFive) {
 
   // A new window reads the same list back.
   StartOffline();
-  EXPECT_EQ(History(*form).entries().size(), 25);
-  EXPECT_EQ(History(*form).entries().value(0), QStringLiteral("WORD25|3000|2|0"));
+  EXPECT_EQ(Search(*form).searchHistory().size(), 25);
+  EXPECT_EQ(Search(*form).searchHistory().value(0), QStringLiteral("WORD25|3000|2|0"));
 }
 
 TEST_F(HistoryWindowTest, PopupListsPicksAndRemoves) {
   fake.script("age_data.php", {200, AgeList(6, "current_index=\"2\"")});
+  fake.script("rmsearch_beta.php", {200, "<r><a/><b/></r>"});
   Start();
-  form = nullptr;
-  StartOffline();
-  form->show();
-  ASSERT_TRUE(WaitFor([&] { return form->started() && !form->startupLoading(); }));
-  Search(*form).SearchCriteria.MaxAge = -1;
-  SearchFor(QStringLiteral("ROSE"));
-  Search(*form).SearchCriteria.Budget = 999999;
-  Search(*form).SearchCriteria.Accuracy = 20;
-  Search(*form).SearchCriteria.MaxAge = 40;
-  SearchFor(QStringLiteral("KIM"));
-  Search(*form).SearchCriteria.Budget = 1000;
-  SearchFor(QStringLiteral("DAVE"));
+  // ROSE with the first age row; KIM with no budget, Go Wild and row 5; DAVE
+  // with £1000 and row 2.
+  ClickOnRow(Ages(), 0);
+  SearchAndReturn(QStringLiteral("ROSE"));
+  Click(Find("BudgetUnlimitedCard"));
+  Click(Find("AccuracyWildCard"));
+  ClickOnRow(Ages(), 5);
+  SearchAndReturn(QStringLiteral("KIM"));
+  Click(Find("Budget1000Card"));
+  ClickOnRow(Ages(), 2);
+  SearchAndReturn(QStringLiteral("DAVE"));
+  ASSERT_EQ(Search(*form).searchHistory(),
+            (QStringList{QStringLiteral("DAVE|1000|20|1"), QStringLiteral("KIM|999999|20|4"),
+                         QStringLiteral("ROSE|3000|2|-1")}));
 
-  QTest::mouseClick(Criteria(*form).searchword, Qt::LeftButton);
-  EXPECT_EQ(Criteria(*form).searchword->text(), QString());
-  EXPECT_TRUE(History(*form).FSearchHistoryPopup->isVisible());
-  EXPECT_EQ(History(*form).FSearchHistoryPopup->height(), 118);
-  EXPECT_EQ(History(*form).FSearchHistoryPopup->y(),
-            Criteria(*form).searchword->y() + Criteria(*form).searchword->height() + 2);
-  ASSERT_EQ(History(*form).FSearchHistoryList->count(), 3);
-  auto labelOf = [&](int row) {
-    return History(*form)
-        .FSearchHistoryList->itemWidget(History(*form).FSearchHistoryList->item(row))
-        ->findChild<QLabel*>(QStringLiteral("SearchHistoryLabel"))
-        ->text();
-  };
+  QLineEdit* word = WordField();
+  QWidget* popup = HistoryPanel();
+  ASSERT_NE(popup, nullptr);
+  ClickOn(word);
+  EXPECT_EQ(word->text(), QString());
+  EXPECT_TRUE(popup->isVisible());
+  EXPECT_EQ(popup->height(), 118);
+  EXPECT_EQ(popup->y(), word->y() + word->height() + 2);
+  ASSERT_EQ(HistoryList()->count(), 3);
   const QString dot = QStringLiteral("  \u00B7  ");
-  EXPECT_EQ(labelOf(1), QStringLiteral("KIM") + dot + QStringLiteral("No budget") + dot + QStringLiteral("Go Wild") +
-                            dot + QStringLiteral("40 reg"));
+  EXPECT_EQ(LabelOf(1), QStringLiteral("KIM") + dot + QStringLiteral("No budget") + dot + QStringLiteral("Go Wild") +
+                            dot + QStringLiteral("Age row 5"));
 
-  // Pick KIM: word and settings come back, no search starts.
-  auto* text = History(*form)
-                   .FSearchHistoryList->itemWidget(History(*form).FSearchHistoryList->item(1))
-                   ->findChild<RoundedCard*>(QStringLiteral("SearchHistoryText"));
-  Click(text);
+  // Pick KIM with the mouse: word and settings come back, no search starts.
+  ClickRowWidget(HistoryList(), 1);
   Pump(50);
-  EXPECT_EQ(Criteria(*form).searchword->text(), QStringLiteral("KIM"));
-  EXPECT_EQ(Search(*form).SearchCriteria.Budget, 999999);
-  EXPECT_EQ(Search(*form).SearchCriteria.Accuracy, 20);
-  EXPECT_EQ(Search(*form).SearchCriteria.MaxAge, 40);
-  EXPECT_EQ(Find<RoundedCard>("BudgetUnlimitedCard")->fill(), 0xFF3E4CB8u);
-  EXPECT_FALSE(History(*form).FSearchHistoryPopup->isVisible());
+  EXPECT_EQ(word->text(), QStringLiteral("KIM"));
+  EXPECT_EQ(Criteria().Budget, 999999);
+  EXPECT_EQ(Criteria().Accuracy, 20);
+  EXPECT_EQ(Criteria().MaxAge, 4);
+  EXPECT_EQ(Ages()->currentRow(), 5);
+  EXPECT_EQ(Find<RoundedCard>("BudgetUnlimitedCard")->fill(), kChosenFill);
+  EXPECT_FALSE(popup->isVisible());
+
+  // Pick ROSE with the keys: Down to the third entry, Enter.
+  ClickOn(word);
+  ASSERT_TRUE(popup->isVisible());
+  for (int i = 0; i < 3; ++i) QTest::keyClick(word, Qt::Key_Down);
+  QTest::keyClick(word, Qt::Key_Return);
+  Pump(50);
+  EXPECT_EQ(word->text(), QStringLiteral("ROSE"));
+  EXPECT_EQ(Criteria().Budget, 3000);
+  EXPECT_EQ(Criteria().Accuracy, 2);
+  EXPECT_EQ(Criteria().MaxAge, -1);
+  EXPECT_EQ(Ages()->currentRow(), 0);
+  EXPECT_EQ(Find<RoundedCard>("AccuracyMediumCard")->fill(), kChosenFill);
+  EXPECT_FALSE(popup->isVisible());
+  // Esc closes the pop-up and keeps the form.
+  ClickOn(word);
+  ASSERT_TRUE(popup->isVisible());
+  QTest::keyClick(word, Qt::Key_Escape);
+  EXPECT_FALSE(popup->isVisible());
+  EXPECT_EQ(View(), SearchView::Form);
+  EXPECT_EQ(fake.count("rmsearch_beta.php"), 3u);  // picking searched for nothing
 
   // Remove them one by one with their "×".
   for (int left = 2; left >= 0; --left) {
-    QTest::mouseClick(Criteria(*form).searchword, Qt::LeftButton);
-    auto* remove = History(*form)
-                       .FSearchHistoryList->itemWidget(History(*form).FSearchHistoryList->item(0))
-                       ->findChild<RoundedCard*>(QStringLiteral("SearchHistoryDelete"));
-    const QString removed = History(*form).entries().value(0);
+    ClickOn(word);
+    QWidget* row = HistoryRow(0);
+    ASSERT_NE(row, nullptr);
+    auto* remove = Control<RoundedCard>(row, "SearchHistoryDelete");
+    const QString removed = Search(*form).searchHistory().value(0);
     Click(remove);
     Pump(50);
-    EXPECT_EQ(History(*form).entries().size(), left);
-    EXPECT_FALSE(History(*form).entries().contains(removed));
-    EXPECT_EQ(History(*form).FSearchHistoryPopup->isVisible(), left > 0);
+    EXPECT_EQ(Search(*form).searchHistory().size(), left);
+    EXPECT_FALSE(Search(*form).searchHistory().contains(removed));
+    EXPECT_EQ(popup->isVisible(), left > 0);
     // The file holds exactly the searches that are left: a removed one keeps no key.
     QByteArray expected = "[SearchHistory]\nCount=" + QByteArray::number(left) + "\n";
     for (int i = 0; i < left; ++i) {
-      expected += "Word" + QByteArray::number(i) + "=" + History(*form).entries().value(i).toUtf8() + "\n";
+      expected += "Word" + QByteArray::number(i) + "=" + Search(*form).searchHistory().value(i).toUtf8() + "\n";
     }
     QFile file(HistoryPath());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -110,26 +141,36 @@ TEST_F(HistoryWindowTest, PickedEntriesAndAgeTextsAreTakenAsPlainText) {
   QFile file(HistoryPath());
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.write(
-      "[SearchHistory]\nCount=2\nWord0=<b>kim</b> 1-ABCDEFGHIJKLMNOPQRSTUVWXYZ|3000|2|0\nWord1=ROSE|3000|2|-1\n");
+      "[SearchHistory]\nCount=3\nWord0=<b>kim</b> 1-ABCDEFGHIJKLMNOPQRSTUVWXYZ|3000|2|0\nWord1=ROSE|3000|2|-1\n"
+      "Word2=OLD|5000|1|40\n");
   file.close();
   fake.script("age_data.php", {200,
                                "<ages current_index=\"0\"><age label=\"&lt;i&gt;1965&lt;/i&gt;\"/>"
                                "<age label=\"1966\"/></ages>"});
   Start();
-  QTest::mouseClick(Criteria(*form).searchword, Qt::LeftButton);
-  ASSERT_EQ(History(*form).FSearchHistoryList->count(), 2);
-  auto labelOf = [&](int row) {
-    return History(*form)
-        .FSearchHistoryList->itemWidget(History(*form).FSearchHistoryList->item(row))
-        ->findChild<QLabel*>(QStringLiteral("SearchHistoryLabel"));
-  };
+  ClickOn(WordField());
+  ASSERT_EQ(HistoryList()->count(), 3);
   // An age label that looks like markup is shown as it is.
-  EXPECT_EQ(labelOf(1)->textFormat(), Qt::PlainText);
-  EXPECT_TRUE(labelOf(1)->text().endsWith(QStringLiteral("<i>1965</i>")));
+  QLabel* rose = Control<QLabel>(HistoryRow(1), "SearchHistoryLabel");
+  ASSERT_NE(rose, nullptr);
+  EXPECT_EQ(rose->textFormat(), Qt::PlainText);
+  EXPECT_TRUE(rose->text().endsWith(QStringLiteral("<i>1965</i>"))) << rose->text().toStdString();
+  // An age the list has no row for is told by its number.
+  EXPECT_TRUE(LabelOf(2).endsWith(QStringLiteral("40 reg"))) << LabelOf(2).toStdString();
+
   // A hand-edited word goes into the field as typing would have put it there.
-  Click(History(*form)
-            .FSearchHistoryList->itemWidget(History(*form).FSearchHistoryList->item(0))
-            ->findChild<RoundedCard*>(QStringLiteral("SearchHistoryText")));
+  ClickRowWidget(HistoryList(), 0);
   Pump(50);
-  EXPECT_EQ(Criteria(*form).searchword->text(), QStringLiteral("BKIMB1ABCDEFGHIJKLMN"));
+  EXPECT_EQ(WordField()->text(), QStringLiteral("BKIMB1ABCDEFGHIJKLMN"));
+  EXPECT_EQ(Ages()->currentRow(), 1);
+
+  // A pick whose age has no row keeps that age and leaves the list's choice.
+  ClickOn(WordField());
+  ClickRowWidget(HistoryList(), 2);
+  Pump(50);
+  EXPECT_EQ(WordField()->text(), QStringLiteral("OLD"));
+  EXPECT_EQ(Criteria().MaxAge, 40);
+  EXPECT_EQ(Criteria().Budget, 5000);
+  EXPECT_EQ(Criteria().Accuracy, 1);
+  EXPECT_EQ(Ages()->currentRow(), 1);
 }

@@ -2,32 +2,31 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-void ExpectRect(const QRectF& r, double x, double y, double w, double h, const char* what) {
-  EXPECT_NEAR(r.x(), x, 0.01) << what;
-  EXPECT_NEAR(r.y(), y, 0.01) << what;
-  EXPECT_NEAR(r.width(), w, 0.01) << what;
-  EXPECT_NEAR(r.height(), h, 0.01) << what;
-}
-}  // namespace
+#include "tests/support/layout_expect.h"
 
 TEST(SearchPageLayout, DesignSizeKeepsTheDesign) {
   const SearchPageLayout l = ComputeSearchPageLayout(382, 526);
   EXPECT_DOUBLE_EQ(l.scale, 1.0);
-  ExpectRect(l.wordCaption, 12, 10, 358, 20, "Label2");
-  ExpectRect(l.wordField, 12, 30, 358, 36, "searchword");
-  ExpectRect(l.budgetCaption, 12, 74, 358, 20, "bgtlbl");
+  ExpectRect(l.wordCaption, QRectF(12, 10, 358, 20), "Label2");
+  ExpectRect(l.wordField, QRectF(12, 30, 358, 36), "searchword");
+  ExpectRect(l.budgetCaption, QRectF(12, 74, 358, 20), "bgtlbl");
   const double budgetX[] = {12, 103, 194, 285};
-  for (int i = 0; i < 4; ++i) ExpectRect(l.budgetCards[i], budgetX[i], 96, 85, 38, "budget card");
-  ExpectRect(l.ageCaption, 12, 142, 358, 20, "Label4");
-  ExpectRect(l.ageCard, 12, 164, 358, 212, "AgeCard");
-  ExpectRect(l.accuracyCaption, 12, 384, 358, 20, "Label5");
-  const double accuracyX[] = {12, 133.33, 254.67};
-  for (int i = 0; i < 3; ++i) ExpectRect(l.accuracyCards[i], accuracyX[i], 406, 115.33, 38, "accuracy card");
-  ExpectRect(l.searchButton, 12, 456, 358, 48, "SearchButtonCard");
-  EXPECT_NEAR(l.historyPopup.x(), 12, 0.01);
-  EXPECT_NEAR(l.historyPopup.y(), 68, 0.01);  // 2 below the word field
-  EXPECT_NEAR(l.historyPopup.width(), 358, 0.01);
+  for (int i = 0; i < 4; ++i) {
+    ExpectRect(l.budgetCards[i], QRectF(budgetX[i], 96, 85, 38), "budget card " + std::to_string(i));
+  }
+  ExpectRect(l.ageCaption, QRectF(12, 142, 358, 20), "Label4");
+  ExpectRect(l.ageCard, QRectF(12, 164, 358, 212), "AgeCard");
+  ExpectRect(l.accuracyCaption, QRectF(12, 384, 358, 20), "Label5");
+  // Three cards share 358 less two gaps of 6.
+  const double accuracyWidth = (358 - 2 * 6) / 3.0;
+  for (int i = 0; i < 3; ++i) {
+    ExpectRect(l.accuracyCards[i], QRectF(12 + i * (accuracyWidth + 6), 406, accuracyWidth, 38),
+               "accuracy card " + std::to_string(i));
+  }
+  ExpectRect(l.searchButton, QRectF(12, 456, 358, 48), "SearchButtonCard");
+  // The history pop-up hangs 2 below the word field, as wide as it; its height
+  // follows its entries.
+  ExpectRect(l.historyPopup, QRectF(12, 68, 358, 0), "SearchHistoryPopup");
   const double fonts[] = {l.captionFont, l.wordFont, l.budgetFont, l.unlimitedFont, l.accuracyFont, l.searchFont};
   const double base[] = {14, 22, 15, 14, 15, 20};
   for (int i = 0; i < 6; ++i) EXPECT_DOUBLE_EQ(fonts[i], base[i]) << i;
@@ -47,9 +46,10 @@ TEST(SearchPageLayout, FontsScaleWithTheWidthBetweenOneAndOnePointFourFive) {
   }
   // Wide: the cards share the width, with 6 between them and 12 at the edges.
   const SearchPageLayout wide = ComputeSearchPageLayout(700, 526);
-  EXPECT_NEAR(wide.budgetCards[0].width(), 164.5, 0.01);
-  EXPECT_NEAR(wide.budgetCards[3].right(), 688, 0.01);
-  EXPECT_NEAR(wide.accuracyCards[2].right(), 688, 0.01);
+  ExpectRect(wide.budgetCards[0], QRectF(12, 96, 164.5, 38), "wide budget card 0");
+  ExpectRect(wide.budgetCards[3], QRectF(688 - 164.5, 96, 164.5, 38), "wide budget card 3");
+  const double accuracyWidth = (700 - 24 - 12) / 3.0;
+  ExpectRect(wide.accuracyCards[2], QRectF(688 - accuracyWidth, 406, accuracyWidth, 38), "wide accuracy card 2");
 }
 
 TEST(SearchPageLayout, AgeCardHeightAndWhatFollowsIt) {

@@ -1,5 +1,5 @@
 #include "search/search_request.h"
-#include "tests/support/form_fixture.h"
+#include "tests/support/search_steps.h"
 
 namespace {
 const QByteArray kHeader = "<?xml version=\"1.0\"?><results><info/><info/>";
@@ -12,9 +12,11 @@ const QByteArray kMixed =
     Results(R"(<p a="-1" s="1" n="1" l="1250" h="1250" e="d" c="R0 SE" m="R0 SE" d="https://dvla.example/r0se"/>)"
             R"(<p a="-3" s="2" n="14" l="250" h="899.99" e="e" c="R0S E__" m="R0S E__" d=""/>)"
             R"(<p a="-1" s="1" n="1" l="2999" e="t" c="ROS 3" m="ROS 3" d="https://trader.example/1" v="1"/>)");
+
+constexpr quint32 kChosenFill = 0xFF3E4CB8u;
 }  // namespace
 
-class SearchWindowTest : public FormTest {
+class SearchWindowTest : public SearchSteps {
  protected:
   void SetUp() override {
     fake.script("age_data.php", {200, AgeList(10, "current_index=\"-1\" list_item_index=\"0\"")});
@@ -24,10 +26,9 @@ class SearchWindowTest : public FormTest {
 TEST_F(SearchWindowTest, SendsTheSixFieldsAndShowsRows) {
   fake.script("rmsearch_beta.php", {200, kMixed});
   Start();
-  TypeWord(QStringLiteral("ROSE"));
-  Click(Find("SearchButtonCard"));
-  EXPECT_TRUE(Overlay(*form).waitBox->isVisible());
-  ASSERT_TRUE(WaitFor([&] { return !Overlay(*form).waitBox->isVisible(); }));
+  SearchByHand(QStringLiteral("ROSE"));
+  EXPECT_TRUE(Overlay(*form).isShown());
+  ASSERT_TRUE(WaitUntilIdle());
 
   const auto reqs = fake.requests("rmsearch_beta.php");
   ASSERT_EQ(reqs.size(), 1u);
@@ -40,13 +41,14 @@ TEST_F(SearchWindowTest, SendsTheSixFieldsAndShowsRows) {
   EXPECT_EQ(r.fields, expected);
 
   EXPECT_TRUE(platform.messages.isEmpty()) << platform.messages.join(QStringLiteral(" / ")).toStdString();
-  EXPECT_EQ(Search(*form).searchView(), SearchView::Results);
-  EXPECT_TRUE(Search(*form).searchResults->isVisible());
-  EXPECT_EQ(Search(*form).searchResults->currentIndex(), 0);
-  EXPECT_FALSE(Criteria(*form).searchword->isVisible());
-  EXPECT_EQ(form->mainTabWindow->tabText(0), QString::fromUtf8("\xF0\x9F\x94\x8D Search"));
-  ASSERT_EQ(Search(*form).ListBox1->count(), 3);
-  ResultRow* single = Search(*form).ListBox1->rows()[0];
+  EXPECT_EQ(View(), SearchView::Results);
+  EXPECT_TRUE(ResultPages()->isVisible());
+  EXPECT_EQ(ResultPages()->currentIndex(), 0);
+  EXPECT_FALSE(WordField()->isVisible());
+  EXPECT_EQ(SearchTabCaption(), QString::fromUtf8("\xF0\x9F\x94\x8D Search"));
+  PlateList* list = ResultList();
+  ASSERT_EQ(list->count(), 3);
+  ResultRow* single = list->rows()[0];
   EXPECT_EQ(single->styleData(QStringLiteral("bigreg.Text")).toString(), QStringLiteral("R0SE"));
   EXPECT_EQ(single->styleData(QStringLiteral("count.Text")).toString(), QStringLiteral("Buy it now for:"));
   EXPECT_EQ(single->styleData(QStringLiteral("bigreg.TextSettings.Font.Size")).toDouble(), 36);
@@ -54,30 +56,33 @@ TEST_F(SearchWindowTest, SendsTheSixFieldsAndShowsRows) {
   EXPECT_EQ(single->rowHeight(), 52);
   EXPECT_EQ(single->tagString(), QStringLiteral("https://dvla.example/r0se"));
   EXPECT_EQ(single->styleData(QStringLiteral("ResultPriceLow.Text")).toString(), QStringLiteral("£1,250.00"));
-  ResultRow* group = Search(*form).ListBox1->rows()[1];
+  ResultRow* group = list->rows()[1];
   EXPECT_EQ(group->tagNumber(), 14);
   EXPECT_EQ(group->styleData(QStringLiteral("count.Text")).toString(), QStringLiteral("14 plates"));
   EXPECT_EQ(group->styleData(QStringLiteral("ResultPriceHigh.Text")).toString(), QStringLiteral("£899.99"));
-  EXPECT_NE(Search(*form).ListBox1->rows()[2]->element(QStringLiteral("MirrorBadge")), nullptr);
-  EXPECT_EQ(Search(*form).SearchResultsDisclaimer->height(), 42);
-  EXPECT_TRUE(Search(*form).SearchResultsDisclaimer->text().startsWith(QStringLiteral("Mirror symbol:")));
-  EXPECT_EQ(History(*form).entries().value(0), QStringLiteral("ROSE|3000|2|-1"));
+  EXPECT_NE(list->rows()[2]->element(QStringLiteral("MirrorBadge")), nullptr);
+  EXPECT_EQ(ResultDisclaimer()->height(), 42);
+  EXPECT_TRUE(ResultDisclaimer()->text().startsWith(QStringLiteral("Mirror symbol:")));
+  EXPECT_EQ(Search(*form).searchHistory().value(0), QStringLiteral("ROSE|3000|2|-1"));
 }
 
 TEST_F(SearchWindowTest, RefusesShortWords) {
   Start();
+  // Spaces cannot be typed into the word field: "  R " arrives as "R".
   for (const QString& w : {QString(), QStringLiteral("R"), QStringLiteral("  R ")}) {
-    Criteria(*form).searchword->setText(w);
-    Search(*form).searchBtnClick();
+    SearchByHand(w);
   }
-  EXPECT_EQ(platform.messages.size(), 3);
+  // Enter in the word field searches as SEARCH does.
+  TypeWord(QStringLiteral("Q"));
+  QTest::keyClick(WordField(), Qt::Key_Return);
+  EXPECT_EQ(platform.messages.size(), 4);
   EXPECT_EQ(platform.messages.value(0), QStringLiteral("You need to enter 2 or more characters!"));
+  EXPECT_EQ(platform.messages.value(3), QStringLiteral("You need to enter 2 or more characters!"));
   EXPECT_EQ(fake.count("rmsearch_beta.php"), 0u);
-  EXPECT_TRUE(History(*form).entries().isEmpty());
+  EXPECT_TRUE(Search(*form).searchHistory().isEmpty());
   fake.script("rmsearch_beta.php", {200, Results("")});
-  TypeWord(QStringLiteral("AB"));
-  Search(*form).searchBtnClick();
-  ASSERT_TRUE(WaitFor([&] { return fake.count("rmsearch_beta.php") == 1 && !Overlay(*form).waitBox->isVisible(); }));
+  SearchByHand(QStringLiteral("AB"));
+  ASSERT_TRUE(WaitFor([&] { return fake.count("rmsearch_beta.php") == 1 && !Overlay(*form).isShown(); }));
 }
 
 TEST_F(SearchWindowTest, FailuresShowTheirMessageAndLeaveTheFormUsable) {
@@ -96,16 +101,16 @@ TEST_F(SearchWindowTest, FailuresShowTheirMessageAndLeaveTheFormUsable) {
   };
   Start(0.01);  // 60 s of response time-out become 600 ms
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.message.toStdString());
     fake.script("rmsearch_beta.php", c.reply);
     platform.messages.clear();
-    TypeWord(QStringLiteral("ROSE"));
-    Search(*form).searchBtnClick();
+    SearchByHand(QStringLiteral("ROSE"));
     ASSERT_TRUE(WaitFor([&] { return !platform.messages.isEmpty(); }));
     EXPECT_TRUE(platform.messages[0].startsWith(c.message)) << platform.messages[0].toStdString();
-    EXPECT_FALSE(Overlay(*form).waitBox->isVisible());
-    EXPECT_FALSE(Search(*form).FSearchStatusTimer->isActive());
-    EXPECT_EQ(Search(*form).searchView(), SearchView::Form);
-    EXPECT_TRUE(Criteria(*form).searchword->isVisible());
+    EXPECT_FALSE(Overlay(*form).isShown());
+    EXPECT_FALSE(StatusTimer()->isActive());
+    EXPECT_EQ(View(), SearchView::Form);
+    EXPECT_TRUE(WordField()->isVisible());
   }
 }
 
@@ -122,91 +127,97 @@ TEST(SearchTransport, TransportErrorsBecomeSearchFailed) {
 }
 
 TEST_F(SearchWindowTest, ProgressCaptionsFollowTheClock) {
-  fake.script("rmsearch_beta.php", {200, Results(""), 1500});
+  // The reply is held back long enough for every caption to show on the timer's ticks.
+  fake.script("rmsearch_beta.php", {200, Results(""), 5000});
   Start();
-  TypeWord(QStringLiteral("ROSE"));
-  Search(*form).searchBtnClick();
-  EXPECT_EQ(Overlay(*form).Label3->text(), QStringLiteral("Searching registrations..."));
-  EXPECT_TRUE(Search(*form).FSearchStatusTimer->isActive());
-  EXPECT_EQ(Search(*form).FSearchStatusTimer->interval(), 500);
   const QDateTime sent = platform.clock;
-  platform.clock = sent.addSecs(7);
-  Search(*form).SearchStatusTick();
-  EXPECT_EQ(Overlay(*form).Label3->text(), QStringLiteral("Checking related names and current registrations..."));
-  platform.clock = sent.addSecs(31);  // a late tick jumps straight to the right caption
-  Search(*form).SearchStatusTick();
-  EXPECT_EQ(Search(*form).searchStatusStage(), 3);
-  EXPECT_EQ(Overlay(*form).Label3->text(), QStringLiteral("Almost there - checking less common matches..."));
-  platform.clock = sent.addSecs(50);
-  Search(*form).SearchStatusTick();
-  EXPECT_EQ(Overlay(*form).Label3->text(),
-            QStringLiteral("This search is unusually large. Please keep the app open..."));
-  ASSERT_TRUE(WaitFor([&] { return !Overlay(*form).waitBox->isVisible(); }));
-  EXPECT_FALSE(Search(*form).FSearchStatusTimer->isActive());
+  SearchByHand(QStringLiteral("ROSE"));
+  EXPECT_EQ(Overlay(*form).caption(), QStringLiteral("Searching registrations..."));
+  QTimer* timer = StatusTimer();
+  ASSERT_NE(timer, nullptr);
+  EXPECT_TRUE(timer->isActive());
+  EXPECT_EQ(timer->interval(), 500);
+  const struct {
+    int seconds;
+    QString caption;
+  } steps[] = {
+      {7, QStringLiteral("Checking related names and current registrations...")},
+      // A late tick jumps straight to the caption of the time passed.
+      {31, QStringLiteral("Almost there - checking less common matches...")},
+      {50, QStringLiteral("This search is unusually large. Please keep the app open...")},
+  };
+  for (const auto& s : steps) {
+    platform.clock = sent.addSecs(s.seconds);
+    EXPECT_TRUE(WaitFor([&] { return Overlay(*form).caption() == s.caption; }, 2000))
+        << s.seconds << " s: " << Overlay(*form).caption().toStdString();
+    EXPECT_TRUE(Overlay(*form).isShown()) << "the reply came before the " << s.seconds << " s caption";
+  }
+  ASSERT_TRUE(WaitUntilIdle());
+  EXPECT_FALSE(timer->isActive());
 }
 
 TEST_F(SearchWindowTest, NoMatchRowOffersWidenOrAnotherWord) {
   fake.script("rmsearch_beta.php", {200, Results(R"(<p a="1" s="20" n="1" l="9000" e="d" c="ROSE"/>)")});
   Start();
-  Search(*form).SearchCriteria.Accuracy = 1;
-  Search(*form).SearchCriteria.Budget = 1000;
-  TypeWord(QStringLiteral("ROSE"));
-  Search(*form).searchBtnClick();
-  ASSERT_TRUE(WaitFor([&] { return Search(*form).searchView() == SearchView::Results; }));
-  ASSERT_EQ(Search(*form).ListBox1->count(), 1);
-  ResultRow* noMatch = Search(*form).ListBox1->rows()[0];
+  Click(Find("AccuracyExactCard"));
+  Click(Find("Budget1000Card"));
+  SearchByHand(QStringLiteral("ROSE"));
+  ASSERT_TRUE(WaitForResults());
+  ASSERT_EQ(ResultList()->count(), 1);
+  ResultRow* noMatch = ResultList()->rows()[0];
   EXPECT_EQ(noMatch->rowHeight(), 150);
-  EXPECT_EQ(Search(*form).SearchResultsDisclaimer->height(), 30);
-  auto* button = noMatch->findChild<RoundedCard*>(QStringLiteral("NoMatchButton"));
+  EXPECT_EQ(ResultDisclaimer()->height(), 30);
+  auto* button = Control<RoundedCard>(noMatch, "NoMatchButton");
   ASSERT_NE(button, nullptr);
-  EXPECT_EQ(button->findChild<QLabel*>()->text(), QStringLiteral("Widen Search"));
+  EXPECT_EQ(Control<QLabel>(button, "NoMatchButtonText")->text(), QStringLiteral("Widen Search"));
 
   // Widen: 1/1000 -> 2/3000, and the search runs again with them.
   Click(button);
-  ASSERT_TRUE(WaitFor([&] { return fake.count("rmsearch_beta.php") == 2 && !Overlay(*form).waitBox->isVisible(); }));
+  ASSERT_TRUE(WaitFor([&] { return fake.count("rmsearch_beta.php") == 2 && !Overlay(*form).isShown(); }));
   EXPECT_EQ(fake.requests("rmsearch_beta.php")[1].fields[2].second, QStringLiteral("2"));
   EXPECT_EQ(fake.requests("rmsearch_beta.php")[1].fields[3].second, QStringLiteral("3000"));
-  EXPECT_EQ(Find<RoundedCard>("Budget3000Card")->fill(), 0xFF3E4CB8u);
+  EXPECT_EQ(Find<RoundedCard>("Budget3000Card")->fill(), kChosenFill);
 
   // Nothing left to widen: "Try another word" returns to the form with the word kept.
-  Search(*form).SearchCriteria.Accuracy = 20;
-  Search(*form).SearchCriteria.Budget = 999999;
-  Search(*form).searchBtnClick();
-  ASSERT_TRUE(WaitFor([&] { return fake.count("rmsearch_beta.php") == 3 && !Overlay(*form).waitBox->isVisible(); }));
+  ClickSearchTab();
+  ASSERT_EQ(View(), SearchView::Form);
+  Click(Find("AccuracyWildCard"));
+  Click(Find("BudgetUnlimitedCard"));
+  PressSearch();
+  ASSERT_TRUE(WaitFor([&] { return fake.count("rmsearch_beta.php") == 3 && !Overlay(*form).isShown(); }));
   Pump(50);
-  ASSERT_EQ(Search(*form).ListBox1->count(), 1);
-  button = Search(*form).ListBox1->rows()[0]->findChild<RoundedCard*>(QStringLiteral("NoMatchButton"));
-  EXPECT_EQ(button->findChild<QLabel*>()->text(), QStringLiteral("Try another word"));
+  EXPECT_EQ(fake.requests("rmsearch_beta.php")[2].fields[0].second, QStringLiteral("ROSE"));
+  ASSERT_EQ(ResultList()->count(), 1);
+  button = Control<RoundedCard>(ResultList()->rows()[0], "NoMatchButton");
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(Control<QLabel>(button, "NoMatchButtonText")->text(), QStringLiteral("Try another word"));
   form->activateWindow();
   Click(button);
-  EXPECT_EQ(Search(*form).searchView(), SearchView::Form);
-  EXPECT_FALSE(Search(*form).searchResults->isVisible());
-  EXPECT_EQ(Criteria(*form).searchword->text(), QStringLiteral("ROSE"));
-  EXPECT_TRUE(WaitFor([&] { return Criteria(*form).searchword->hasFocus(); }, 2000));
+  EXPECT_EQ(View(), SearchView::Form);
+  EXPECT_FALSE(ResultPages()->isVisible());
+  EXPECT_EQ(WordField()->text(), QStringLiteral("ROSE"));
+  EXPECT_TRUE(WaitFor([&] { return WordField()->hasFocus(); }, 2000));
 }
 
 TEST_F(SearchWindowTest, ExactlyTwoChildrenGiveTheNoMatchRow) {
   fake.script("rmsearch_beta.php",
               {200, R"(<r><p a="1" s="1" n="1" l="1" e="d" c="AA"/><p a="1" s="1" n="1" l="1" e="d" c="BB"/></r>)"});
   Start();
-  TypeWord(QStringLiteral("AA"));
-  Search(*form).searchBtnClick();
-  ASSERT_TRUE(WaitFor([&] { return Search(*form).searchView() == SearchView::Results; }));
-  ASSERT_EQ(Search(*form).ListBox1->count(), 1);
-  EXPECT_EQ(Search(*form).ListBox1->rows()[0]->objectName(), QStringLiteral("NoMatchRow"));
+  SearchByHand(QStringLiteral("AA"));
+  ASSERT_TRUE(WaitForResults());
+  ASSERT_EQ(ResultList()->count(), 1);
+  EXPECT_EQ(ResultList()->rows()[0]->objectName(), QStringLiteral("NoMatchRow"));
 }
 
 TEST_F(SearchWindowTest, OfflineSearchIsRecordedButNotSent) {
-  Start();
-  form =
-      std::make_unique<TForm1>(platform.make(QStringLiteral("http://127.0.0.1:%1/").arg(FakeService::RefusedPort())));
-  TypeWord(QStringLiteral("KIM"));
-  Search(*form).searchBtnClick();
+  StartOffline();
+  SearchByHand(QStringLiteral("KIM"));
   ASSERT_TRUE(WaitFor([&] { return !platform.messages.isEmpty(); }));
-  EXPECT_EQ(platform.messages.value(0),
-            QStringLiteral("No internet connection.\r\nPlease check your connection and try again."));
-  EXPECT_FALSE(Overlay(*form).waitBox->isVisible());
-  EXPECT_EQ(History(*form).entries().value(0), QStringLiteral("KIM|3000|2|0"));
+  EXPECT_EQ(platform.messages,
+            QStringList{QStringLiteral("No internet connection.\r\nPlease check your connection and try again.")});
+  EXPECT_FALSE(Overlay(*form).isShown());
+  EXPECT_EQ(View(), SearchView::Form);
+  EXPECT_EQ(Search(*form).searchHistory().value(0), QStringLiteral("KIM|3000|2|0"));
 }
 
 TEST_F(SearchWindowTest, EveryNewResultListStartsAtTheTop) {
@@ -217,16 +228,17 @@ TEST_F(SearchWindowTest, EveryNewResultListStartsAtTheTop) {
   }
   fake.script("rmsearch_beta.php", {200, Results(many)});
   Start();
-  TypeWord(QStringLiteral("ROSE"));
-  Search(*form).searchBtnClick();
-  ASSERT_TRUE(WaitFor([&] { return Search(*form).searchView() == SearchView::Results && !Overlay(*form).isShown(); }));
-  PlateList* list = Search(*form).ListBox1;
-  list->setViewportY(1200);
+  SearchByHand(QStringLiteral("ROSE"));
+  ASSERT_TRUE(WaitForResults());
+  PlateList* list = ResultList();
+  ASSERT_NE(list, nullptr);
+  WheelBy(list, 1200);
   ASSERT_GT(list->viewportY(), 1000);
-  form->MainNavigationClick(form->mainTabWindow->widget(0));  // back to the form
-  TypeWord(QStringLiteral("ROSE"));
-  Search(*form).searchBtnClick();
-  ASSERT_TRUE(WaitFor([&] { return Search(*form).searchView() == SearchView::Results && !Overlay(*form).isShown(); }));
+  ClickSearchTab();  // back to the form
+  ASSERT_EQ(View(), SearchView::Form);
+  SearchByHand(QStringLiteral("ROSE"));
+  ASSERT_TRUE(WaitFor([&] { return fake.count("rmsearch_beta.php") == 2; }));
+  ASSERT_TRUE(WaitForResults());
   EXPECT_EQ(list->viewportY(), 0);
   EXPECT_EQ(list->rows()[0]->mapTo(list, QPoint(0, 0)).y(), 0);  // the first row is in view
 }
@@ -234,20 +246,19 @@ TEST_F(SearchWindowTest, EveryNewResultListStartsAtTheTop) {
 TEST_F(SearchWindowTest, AFailedWidenSearchReturnsToTheFormWithTheWidenedCriteria) {
   fake.scriptSequence("rmsearch_beta.php", {{200, Results("")}, {500, "down"}});
   Start();
-  Search(*form).SearchCriteria.Accuracy = 1;
-  Search(*form).SearchCriteria.Budget = 1000;
-  TypeWord(QStringLiteral("ROSE"));
-  Search(*form).searchBtnClick();
-  ASSERT_TRUE(WaitFor([&] { return Search(*form).searchView() == SearchView::Results && !Overlay(*form).isShown(); }));
-  Click(Search(*form).ListBox1->rows()[0]->findChild<RoundedCard*>(QStringLiteral("NoMatchButton")));
+  Click(Find("AccuracyExactCard"));
+  Click(Find("Budget1000Card"));
+  SearchByHand(QStringLiteral("ROSE"));
+  ASSERT_TRUE(WaitForResults());
+  Click(Control<RoundedCard>(ResultList()->rows()[0], "NoMatchButton"));
   ASSERT_TRUE(WaitFor([&] { return !platform.messages.isEmpty(); }));
   EXPECT_EQ(platform.messages[0], QStringLiteral("Search failed:\r\nServer returned HTTP 500"));
-  EXPECT_EQ(Search(*form).searchView(), SearchView::Form);
-  EXPECT_FALSE(Search(*form).searchResults->isVisible());
-  EXPECT_TRUE(Criteria(*form).searchword->isVisible());
-  EXPECT_EQ(Search(*form).SearchCriteria.Accuracy, 2);
-  EXPECT_EQ(Search(*form).SearchCriteria.Budget, 3000);
-  EXPECT_EQ(Find<RoundedCard>("Budget3000Card")->fill(), 0xFF3E4CB8u);
+  EXPECT_EQ(View(), SearchView::Form);
+  EXPECT_FALSE(ResultPages()->isVisible());
+  EXPECT_TRUE(WordField()->isVisible());
+  EXPECT_EQ(Criteria().Accuracy, 2);
+  EXPECT_EQ(Criteria().Budget, 3000);
+  EXPECT_EQ(Find<RoundedCard>("Budget3000Card")->fill(), kChosenFill);
 }
 
 TEST_F(SearchWindowTest, RepliesAreReadInTheEncodingTheyDeclare) {
@@ -256,19 +267,17 @@ TEST_F(SearchWindowTest, RepliesAreReadInTheEncodingTheyDeclare) {
       "<p a=\"-1\" s=\"1\" n=\"1\" l=\"5\" e=\"t\" c=\"AB\" m=\"AB \xA3\" d=\"x\"/></r>";
   fake.script("rmsearch_beta.php", {200, pound1252});
   Start();
-  TypeWord(QStringLiteral("AB"));
-  Search(*form).searchBtnClick();
-  ASSERT_TRUE(WaitFor([&] { return Search(*form).searchView() == SearchView::Results; }));
-  EXPECT_EQ(Search(*form).ListBox1->rows()[0]->data().mark, QStringLiteral("AB £"));
+  SearchByHand(QStringLiteral("AB"));
+  ASSERT_TRUE(WaitForResults());
+  EXPECT_EQ(ResultList()->rows()[0]->data().mark, QStringLiteral("AB £"));
 
   fake.script("rmsearch_beta.php", {200, "<?xml version=\"1.0\" encoding=\"x-no-such\"?><r/>"});
-  form->MainNavigationClick(form->mainTabWindow->widget(0));
-  TypeWord(QStringLiteral("AB"));
-  Search(*form).searchBtnClick();
+  ClickSearchTab();
+  SearchByHand(QStringLiteral("AB"));
   ASSERT_TRUE(WaitFor([&] { return !platform.messages.isEmpty(); }));
   EXPECT_EQ(platform.messages[0],
             QStringLiteral("Search failed:\r\nThe reply's character encoding \"x-no-such\" is not supported."));
-  EXPECT_EQ(Search(*form).searchView(), SearchView::Form);
+  EXPECT_EQ(View(), SearchView::Form);
 }
 
 TEST_F(SearchWindowTest, AnOversizedReplyIsAFailureWithItsMessage) {
@@ -276,9 +285,8 @@ TEST_F(SearchWindowTest, AnOversizedReplyIsAFailureWithItsMessage) {
   reply.chunked = true;
   fake.script("rmsearch_beta.php", reply);
   Start();
-  TypeWord(QStringLiteral("ROSE"));
-  Search(*form).searchBtnClick();
+  SearchByHand(QStringLiteral("ROSE"));
   ASSERT_TRUE(WaitFor([&] { return !platform.messages.isEmpty(); }));
   EXPECT_EQ(platform.messages[0], QStringLiteral("Search failed:\r\nThe server's reply was too large."));
-  EXPECT_EQ(Search(*form).searchView(), SearchView::Form);
+  EXPECT_EQ(View(), SearchView::Form);
 }

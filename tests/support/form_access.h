@@ -1,25 +1,12 @@
 #pragma once
 
-#include <QTabWidget>
-
 #include "app/tform1.h"
-#include "ranges/range_view.h"
-#include "search/history_popup.h"
-#include "search/search_form.h"
 #include "search/search_page.h"
+#include "ui/wait_overlay.h"
 
-// Short ways into the window's pages for tests.
-inline SearchPage& Search(TForm1& form) {
-  return *form.searchPage();
-}
-inline SearchForm& Criteria(TForm1& form) {
-  return form.searchPage()->form();
-}
-inline HistoryPopup& History(TForm1& form) {
-  return form.searchPage()->history();
-}
-inline RangeView& Range(TForm1& form) {
-  return form.searchPage()->range();
+// Short ways to the window's state for tests: the pages' own read-only views.
+inline const SearchPage& Search(TForm1& form) {
+  return form.searchPage();
 }
 inline WaitOverlay& Overlay(TForm1& form) {
   return form.waitOverlay();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -10,7 +12,9 @@
 #include <memory>
 
 #include "app/tform1.h"
+#include "search/history.h"
 #include "service/http_client.h"
+#include "tests/support/controls.h"
 #include "tests/support/fake_service.h"
 #include "tests/support/form_access.h"
 #include "tests/support/test_platform.h"
@@ -38,6 +42,17 @@ class FormTest : public ::testing::Test {
     return doc + "</ages>";
   }
 
+  // Saved searches for the window to read when it is made, newest first, each
+  // "WORD|budget|accuracy|maxage"; written before Start().
+  void WriteSearchHistory(const QStringList& entries) {
+    QByteArray ini = "[SearchHistory]\nCount=" + QByteArray::number(entries.size()) + "\n";
+    for (qsizetype i = 0; i < entries.size(); ++i)
+      ini += "Word" + QByteArray::number(i) + "=" + entries[i].toUtf8() + "\n";
+    QFile f(QDir(platform.docs.path()).filePath(SearchHistoryFileName()));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(ini);
+  }
+
   void Start(double timeoutScale = 1.0) {
     // The start-up load asks for the category tree too; an empty one unless a test says otherwise.
     if (!fake.hasScript("getcats.php")) fake.script("getcats.php", {200, "<cats/>"});
@@ -46,18 +61,25 @@ class FormTest : public ::testing::Test {
     ASSERT_TRUE(WaitFor([&] { return form->started() && !form->startupLoading(); }));
   }
 
+  // The one control of the window named `name` (object or accessible name).
   template <typename T = QWidget>
   T* Find(const char* name) {
-    return form->findChild<T*>(QLatin1String(name));
+    return Control<T>(form.get(), name);
   }
 
-  void Click(QWidget* w) {
-    ASSERT_NE(w, nullptr);
-    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
-  }
+  void Click(QWidget* w) { ClickOn(w); }
 
+  // A click into the word field (which empties it) and the word typed in.
   void TypeWord(const QString& word) {
-    Criteria(*form).searchword->clear();
-    Criteria(*form).searchword->setText(word);
+    QLineEdit* field = Find<QLineEdit>("searchword");
+    ASSERT_NE(field, nullptr);
+    ClickOn(field);
+    QTest::keyClicks(field, word);
+  }
+
+  // The word typed and SEARCH pressed, as a user searches.
+  void SearchByHand(const QString& word) {
+    TypeWord(word);
+    Click(Find("SearchButtonCard"));
   }
 };

@@ -4,34 +4,36 @@
 
 namespace {
 const QString kContentType = QStringLiteral("application/x-www-form-urlencoded; charset=UTF-8");
-}
+const QString kUnverifiedText = QStringLiteral("Create or verify your trader account by email");
+}  // namespace
 
 TEST_F(TradingWindowTest, AnUnverifiedCardAsDesigned) {
   StartUnverified();
-  AccountPanel& a = Account();
-  EXPECT_EQ(a.TradingAccountTitle->text(), QStringLiteral("Trader account"));
-  EXPECT_EQ(a.TradingAccountStatusLabel->text(), QStringLiteral("Create or verify your trader account by email"));
-  EXPECT_EQ(a.TradingNameEdit->placeholderText(), QStringLiteral("Your name"));
-  EXPECT_EQ(a.TradingEmailEdit->placeholderText(), QStringLiteral("Email address"));
-  EXPECT_EQ(a.TradingPhoneEdit->placeholderText(), QStringLiteral("Phone (optional)"));
-  EXPECT_EQ(a.TradingCodeLabel->text(), QStringLiteral("Verification code"));
-  EXPECT_EQ(a.TradingCodeEdit->placeholderText(), QStringLiteral("6 digit code"));
-  EXPECT_EQ(a.TradingCodeEdit->maxLength(), 6);
-  EXPECT_EQ(CardCaption(a.TradingSendCodeCard)->text(), QStringLiteral("Email code"));
-  EXPECT_EQ(CardCaption(a.TradingVerifyCard)->text(), QStringLiteral("Verify"));
-  for (QWidget* shown : std::initializer_list<QWidget*>{a.TradingCodeLabel, a.TradingCodeEdit, a.TradingSendCodeCard,
-                                                        a.TradingVerifyCard}) {
-    EXPECT_TRUE(shown->isVisible()) << shown->objectName().toStdString();
+  EXPECT_EQ(TextOf("TradingAccountTitle"), QStringLiteral("Trader account"));
+  EXPECT_EQ(TextOf("TradingAccountStatusLabel"), kUnverifiedText);
+  EXPECT_EQ(Field("TradingNameEdit")->placeholderText(), QStringLiteral("Your name"));
+  EXPECT_EQ(Field("TradingEmailEdit")->placeholderText(), QStringLiteral("Email address"));
+  EXPECT_EQ(Field("TradingPhoneEdit")->placeholderText(), QStringLiteral("Phone (optional)"));
+  EXPECT_EQ(TextOf("TradingCodeLabel"), QStringLiteral("Verification code"));
+  EXPECT_EQ(Field("TradingCodeEdit")->placeholderText(), QStringLiteral("6 digit code"));
+  EXPECT_EQ(CaptionOf("TradingSendCodeCard"), QStringLiteral("Email code"));
+  EXPECT_EQ(CaptionOf("TradingVerifyCard"), QStringLiteral("Verify"));
+  for (const char* shown : {"TradingCodeLabel", "TradingCodeEdit", "TradingSendCodeCard", "TradingVerifyCard"}) {
+    EXPECT_TRUE(Shown(shown)) << shown;
   }
-  for (QWidget* hidden : std::initializer_list<QWidget*>{a.TradingSignOutCard, a.TradingDeleteAccountCard,
-                                                         a.TradingVerifiedTick, Sell().TradingSubmitSection}) {
-    EXPECT_FALSE(hidden->isVisible()) << hidden->objectName().toStdString();
+  for (const char* hidden :
+       {"TradingSignOutCard", "TradingDeleteAccountCard", "TradingVerifiedTick", "TradingSubmitSection"}) {
+    EXPECT_FALSE(Shown(hidden)) << hidden;
   }
-  EXPECT_TRUE(a.TradingNameEdit->isEnabled());
-  EXPECT_EQ(a.TradingAccountStatusLabel->x(), 14);
+  EXPECT_TRUE(Enabled("TradingNameEdit"));
+  EXPECT_EQ(On("TradingAccountStatusLabel")->x(), 14);
   EXPECT_FALSE(Trading().traderVerified());
   EXPECT_EQ(fake.count(kManage), 0u);  // nothing to load for an unverified trader
   EXPECT_FALSE(QFile::exists(SettingsPath()));
+
+  // The code field takes six characters at most.
+  Type("TradingCodeEdit", QStringLiteral("1234567"));
+  EXPECT_EQ(FieldText("TradingCodeEdit"), QStringLiteral("123456"));
 }
 
 TEST_F(TradingWindowTest, EmailCodeIsRefusedWithoutNameOrAddress) {
@@ -46,9 +48,11 @@ TEST_F(TradingWindowTest, EmailCodeIsRefusedWithoutNameOrAddress) {
   };
   for (const auto& c : cases) {
     platform.messages.clear();
-    Account().TradingNameEdit->setText(c.name);
-    Account().TradingEmailEdit->setText(c.email);
-    Click(Account().TradingSendCodeCard);
+    Paste("TradingNameEdit", c.name);
+    Type("TradingEmailEdit", c.email);
+    ASSERT_EQ(FieldText("TradingNameEdit").size(), c.name.size());  // a tab is pasted as a space
+    ASSERT_EQ(FieldText("TradingEmailEdit"), c.email);
+    Press("TradingSendCodeCard");
     EXPECT_EQ(platform.messages, QStringList{c.message}) << c.name.toStdString() << "/" << c.email.toStdString();
   }
   EXPECT_EQ(fake.count(kAccount), 0u);
@@ -57,11 +61,11 @@ TEST_F(TradingWindowTest, EmailCodeIsRefusedWithoutNameOrAddress) {
 TEST_F(TradingWindowTest, EmailCodeSendsItsBodyByteForByteAndAsksForTheCode) {
   fake.script(kAccount, {200, "OK|Code sent\r\n", 0, "text/plain"});
   StartUnverified();
-  Account().TradingNameEdit->setText(QStringLiteral("  Ann Lee "));
-  Account().TradingEmailEdit->setText(QStringLiteral("ann+1@example.com"));
-  Account().TradingPhoneEdit->setText(QStringLiteral("+44 7700"));
-  Click(Account().TradingSendCodeCard);
-  EXPECT_TRUE(Overlay(*form).waitBox->isVisible());
+  Type("TradingNameEdit", QStringLiteral("  Ann Lee "));
+  Type("TradingEmailEdit", QStringLiteral("ann+1@example.com"));
+  Type("TradingPhoneEdit", QStringLiteral("+44 7700"));
+  Press("TradingSendCodeCard");
+  EXPECT_TRUE(Overlay(*form).isShown());
   EXPECT_EQ(Overlay(*form).caption(), QStringLiteral("Sending email..."));
   ASSERT_TRUE(OverlayHidden());
 
@@ -71,8 +75,8 @@ TEST_F(TradingWindowTest, EmailCodeSendsItsBodyByteForByteAndAsksForTheCode) {
   EXPECT_EQ(sent[0].body, "action=request_code&name=Ann+Lee&email=ann%2B1%40example.com&phone=%2B44+7700");
   EXPECT_EQ(QString::fromStdString(sent[0].header("Content-Type")), kContentType);
   EXPECT_TRUE(platform.messages.isEmpty()) << platform.messages.join(QLatin1Char('|')).toStdString();
-  EXPECT_EQ(Account().TradingAccountStatusLabel->text(), QStringLiteral("Email sent - enter the 6 digit code"));
-  EXPECT_EQ(form->focusWidget(), Account().TradingCodeEdit);
+  EXPECT_EQ(TextOf("TradingAccountStatusLabel"), QStringLiteral("Email sent - enter the 6 digit code"));
+  EXPECT_EQ(form->focusWidget(), On("TradingCodeEdit"));
   EXPECT_EQ(Overlay(*form).caption(), QStringLiteral("Loading..."));
   // A code request stores nothing and verifies nothing.
   EXPECT_FALSE(QFile::exists(SettingsPath()));
@@ -100,21 +104,20 @@ TEST_F(TradingWindowTest, AccountRepliesOtherThanOkAreReported) {
        QStringLiteral("[V7] Unable to verify code:\r\nHTTP POST: HttpStatusError: Server returned HTTP 500")},
   };
   StartUnverified();
-  Account().TradingNameEdit->setText(QStringLiteral("Ann"));
-  Account().TradingEmailEdit->setText(QStringLiteral("ann@example.com"));
-  Account().TradingCodeEdit->setText(QStringLiteral("123456"));
+  Type("TradingNameEdit", QStringLiteral("Ann"));
+  Type("TradingEmailEdit", QStringLiteral("ann@example.com"));
+  Type("TradingCodeEdit", QStringLiteral("123456"));
   for (const auto& c : cases) {
     fake.script(kAccount, c.reply);
     platform.messages.clear();
-    Click(Account().TradingSendCodeCard);
+    Press("TradingSendCodeCard");
     ASSERT_TRUE(OverlayHidden());
-    Click(Account().TradingVerifyCard);
+    Press("TradingVerifyCard");
     ASSERT_TRUE(OverlayHidden());
     EXPECT_EQ(platform.messages, (QStringList{c.codeMessage, c.verifyMessage})) << c.what;
     EXPECT_EQ(Overlay(*form).caption(), QStringLiteral("Loading...")) << c.what;
   }
-  EXPECT_EQ(Account().TradingAccountStatusLabel->text(),
-            QStringLiteral("Create or verify your trader account by email"));
+  EXPECT_EQ(TextOf("TradingAccountStatusLabel"), kUnverifiedText);
   EXPECT_FALSE(Trading().traderVerified());
   EXPECT_FALSE(QFile::exists(SettingsPath()));
 }
@@ -124,16 +127,16 @@ TEST_F(TradingWindowTest, TheCodeIsTrimmedAndCountedButNotChecked) {
   StartUnverified();
   for (const QString& code : {QStringLiteral(" 12345"), QStringLiteral("12345"), QString()}) {
     platform.messages.clear();
-    Account().TradingCodeEdit->setText(code);
-    Click(Account().TradingVerifyCard);
+    Type("TradingCodeEdit", code);
+    Press("TradingVerifyCard");
     EXPECT_EQ(platform.messages, QStringList{QStringLiteral("Enter the 6 digit verification code.")})
         << code.toStdString();
   }
   EXPECT_EQ(fake.count(kAccount), 0u);
 
   // Six letters are sent, also with an empty e-mail field.
-  Account().TradingCodeEdit->setText(QStringLiteral("abcdef"));
-  Click(Account().TradingVerifyCard);
+  Type("TradingCodeEdit", QStringLiteral("abcdef"));
+  Press("TradingVerifyCard");
   EXPECT_EQ(Overlay(*form).caption(), QStringLiteral("Verifying..."));
   ASSERT_TRUE(OverlayHidden());
   const auto sent = fake.requests(kAccount);
@@ -146,11 +149,11 @@ TEST_F(TradingWindowTest, VerificationSavesTheTokenOwnerOnlyAndLoadsThePlates) {
   fake.script(kAccount, {200, "OK|tok-secret|welcome\n"});
   fake.script(kManage, {200, ThreePlates()});
   StartUnverified();
-  Account().TradingNameEdit->setText(QStringLiteral(" Ann Lee "));
-  Account().TradingEmailEdit->setText(QStringLiteral("ann@example.com "));
-  Account().TradingPhoneEdit->setText(QString());
-  Account().TradingCodeEdit->setText(QStringLiteral("123456"));
-  Click(Account().TradingVerifyCard);
+  Type("TradingNameEdit", QStringLiteral(" Ann Lee "));
+  Type("TradingEmailEdit", QStringLiteral("ann@example.com "));
+  Type("TradingPhoneEdit", QString());
+  Type("TradingCodeEdit", QStringLiteral("123456"));
+  Press("TradingVerifyCard");
   ASSERT_TRUE(OverlayHidden());
   ASSERT_TRUE(ListSettled());
 
@@ -165,25 +168,24 @@ TEST_F(TradingWindowTest, VerificationSavesTheTokenOwnerOnlyAndLoadsThePlates) {
                 (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther),
             QFileDevice::Permissions());
 
-  AccountPanel& a = Account();
-  EXPECT_EQ(a.TradingAccountStatusLabel->text(), QStringLiteral("Verified trader account"));
-  EXPECT_EQ(a.TradingAccountStatusLabel->x(), 52);
-  EXPECT_TRUE(a.TradingVerifiedTick->isVisible());
-  EXPECT_TRUE(a.TradingSignOutCard->isVisible());
-  EXPECT_TRUE(a.TradingDeleteAccountCard->isVisible());
-  EXPECT_FALSE(a.TradingCodeEdit->isVisible());
-  EXPECT_FALSE(a.TradingVerifyCard->isVisible());
-  EXPECT_FALSE(a.TradingNameEdit->isEnabled());
-  EXPECT_FALSE(a.TradingPhoneEdit->isEnabled());
+  EXPECT_EQ(TextOf("TradingAccountStatusLabel"), QStringLiteral("Verified trader account"));
+  EXPECT_EQ(On("TradingAccountStatusLabel")->x(), 52);
+  for (const char* shown : {"TradingVerifiedTick", "TradingSignOutCard", "TradingDeleteAccountCard"}) {
+    EXPECT_TRUE(Shown(shown)) << shown;
+  }
+  EXPECT_FALSE(Shown("TradingCodeEdit"));
+  EXPECT_FALSE(Shown("TradingVerifyCard"));
+  EXPECT_FALSE(Enabled("TradingNameEdit"));
+  EXPECT_FALSE(Enabled("TradingPhoneEdit"));
   // The sell section appears, closed.
-  EXPECT_TRUE(Sell().TradingSubmitSection->isVisible());
-  EXPECT_EQ(Sell().TradingTitle->text(), QStringLiteral("\u25B6 Sell your registration"));
-  EXPECT_EQ(Sell().TradingStatusLabel->text(), QStringLiteral("Account verified. You can now submit plates."));
+  EXPECT_TRUE(Shown("TradingSubmitSection"));
+  EXPECT_EQ(TextOf("TradingTitle"), QStringLiteral("\u25B6 Sell your registration"));
+  EXPECT_EQ(TextOf("TradingStatusLabel"), QStringLiteral("Account verified. You can now submit plates."));
 
   const auto lists = fake.requests(kManage);
   ASSERT_EQ(lists.size(), 1u);
   EXPECT_EQ(Texts(lists[0].fields), (QStringList{QStringLiteral("action=list"), QStringLiteral("token=tok-secret")}));
-  EXPECT_EQ(MyPlates().plateRows().size(), 2);
+  EXPECT_EQ(Rows().size(), 2);
 
   // The token is a password: it shows nowhere.
   EXPECT_TRUE(platform.messages.isEmpty());
@@ -193,15 +195,15 @@ TEST_F(TradingWindowTest, VerificationSavesTheTokenOwnerOnlyAndLoadsThePlates) {
 TEST_F(TradingWindowTest, VerificationAnsweredWithoutATokenChangesNothing) {
   fake.script(kAccount, {200, "OK|"});
   StartUnverified();
-  Account().TradingCodeEdit->setText(QStringLiteral("123456"));
-  Click(Account().TradingVerifyCard);
+  Type("TradingCodeEdit", QStringLiteral("123456"));
+  Press("TradingVerifyCard");
   ASSERT_TRUE(OverlayHidden());
   Pump();
   EXPECT_FALSE(Trading().traderVerified());
   EXPECT_FALSE(QFile::exists(SettingsPath()));
   EXPECT_TRUE(platform.messages.isEmpty());
   EXPECT_EQ(fake.count(kManage), 0u);
-  EXPECT_FALSE(Sell().TradingSubmitSection->isVisible());
+  EXPECT_FALSE(Shown("TradingSubmitSection"));
 }
 
 TEST_F(TradingWindowTest, SettingsWithOnlyATokenStartVerifiedAndLoadThePlates) {
@@ -210,13 +212,13 @@ TEST_F(TradingWindowTest, SettingsWithOnlyATokenStartVerifiedAndLoadThePlates) {
   Start();
   ASSERT_TRUE(ListSettled());
   EXPECT_TRUE(Trading().traderVerified());
-  EXPECT_TRUE(Account().TradingNameEdit->text().isEmpty());
-  EXPECT_TRUE(Account().TradingEmailEdit->text().isEmpty());
-  EXPECT_TRUE(Account().TradingPhoneEdit->text().isEmpty());
+  for (const char* field : {"TradingNameEdit", "TradingEmailEdit", "TradingPhoneEdit"}) {
+    EXPECT_TRUE(FieldText(field).isEmpty()) << field;
+  }
   const auto lists = fake.requests(kManage);
   ASSERT_EQ(lists.size(), 1u);  // loaded at creation, before any tab was picked
   EXPECT_EQ(Texts(lists[0].fields), (QStringList{QStringLiteral("action=list"), QStringLiteral("token=only-token")}));
-  EXPECT_EQ(MyPlates().TradingMyPlatesStatus->text(), QStringLiteral("2 plate(s)"));
+  EXPECT_EQ(PlatesStatus(), QStringLiteral("2 plate(s)"));
   // Reading the settings writes nothing.
   EXPECT_EQ(SavedSettings().token, QStringLiteral("only-token"));
 }
@@ -226,39 +228,44 @@ TEST_F(TradingWindowTest, SettingsWithoutATokenFillTheFieldsAndStayUnverified) {
   StartUnverified();
   Pump();
   EXPECT_FALSE(Trading().traderVerified());
-  EXPECT_EQ(Account().TradingNameEdit->text(), QStringLiteral("Bo"));
-  EXPECT_EQ(Account().TradingEmailEdit->text(), QStringLiteral("bo@example.com"));
-  EXPECT_EQ(Account().TradingPhoneEdit->text(), QStringLiteral("123"));
+  EXPECT_EQ(FieldText("TradingNameEdit"), QStringLiteral("Bo"));
+  EXPECT_EQ(FieldText("TradingEmailEdit"), QStringLiteral("bo@example.com"));
+  EXPECT_EQ(FieldText("TradingPhoneEdit"), QStringLiteral("123"));
   EXPECT_EQ(fake.count(kManage), 0u);
 }
 
 TEST_F(TradingWindowTest, SignOutKeepsTheContactFieldsAndEmptiesTheRest) {
-  StartVerified();
-  Account().TradingCodeEdit->setText(QStringLiteral("654321"));
-  Click(MyPlates().plateRows()[0]->editButton());
-  ASSERT_EQ(Sell().editId(), 11);
-  Click(Account().TradingSignOutCard);
+  // A trader verifies with the code, takes a plate into the sell form and signs out.
+  WriteSettings("[Trader]\nToken=\nName=Ann Lee\nEmail=ann@example.com\nPhone=07700 900123\n");
+  fake.script(kAccount, {200, "OK|tok-1"});
+  fake.script(kManage, {200, ThreePlates()});
+  StartUnverified();
+  Type("TradingCodeEdit", QStringLiteral("654321"));
+  Press("TradingVerifyCard");
+  ASSERT_TRUE(OverlayHidden());
+  ASSERT_TRUE(WaitFor([&] { return Rows().size() == 2; }));
+  EditRow(0);
+  ASSERT_EQ(CaptionOf("TradingSubmitCard"), QStringLiteral("SAVE CHANGES"));
+  ASSERT_EQ(FieldText("TradingPlateEdit"), QStringLiteral("R0 SE"));
+  Press("TradingSignOutCard");
 
   EXPECT_FALSE(Trading().traderVerified());
   EXPECT_TRUE(Trading().traderToken().isEmpty());
   const TraderSettings saved{QString(), QStringLiteral("Ann Lee"), QStringLiteral("ann@example.com"),
                              QStringLiteral("07700 900123")};
   EXPECT_EQ(SavedSettings(), saved);
-  EXPECT_TRUE(Account().TradingNameEdit->isEnabled());
-  EXPECT_EQ(Account().TradingNameEdit->text(), QStringLiteral("Ann Lee"));
-  EXPECT_EQ(Account().TradingPhoneEdit->text(), QStringLiteral("07700 900123"));
-  EXPECT_TRUE(Account().TradingCodeEdit->isVisible());
-  EXPECT_EQ(Account().TradingCodeEdit->text(), QStringLiteral("654321"));  // nothing clears the code
-  EXPECT_EQ(Account().TradingAccountStatusLabel->text(),
-            QStringLiteral("Create or verify your trader account by email"));
-  EXPECT_TRUE(MyPlates().plateRows().isEmpty());
-  EXPECT_TRUE(MyPlates().TradingMyPlatesCard->findChildren<TraderPlateRow*>().isEmpty());
-  EXPECT_TRUE(MyPlates().TradingMyPlatesStatus->text().isEmpty());
-  EXPECT_EQ(Sell().TradingStatusLabel->text(), QStringLiteral("Signed out."));
-  EXPECT_EQ(Sell().editId(), 0);
-  EXPECT_TRUE(Sell().TradingPlateEdit->text().isEmpty());
-  EXPECT_EQ(CardCaption(Sell().TradingSubmitCard)->text(), QStringLiteral("SUBMIT PLATE"));
-  EXPECT_FALSE(Sell().TradingSubmitSection->isVisible());
+  EXPECT_TRUE(Enabled("TradingNameEdit"));
+  EXPECT_EQ(FieldText("TradingNameEdit"), QStringLiteral("Ann Lee"));
+  EXPECT_EQ(FieldText("TradingPhoneEdit"), QStringLiteral("07700 900123"));
+  EXPECT_TRUE(Shown("TradingCodeEdit"));
+  EXPECT_EQ(FieldText("TradingCodeEdit"), QStringLiteral("654321"));  // nothing clears the code
+  EXPECT_EQ(TextOf("TradingAccountStatusLabel"), kUnverifiedText);
+  EXPECT_TRUE(Rows().isEmpty());
+  EXPECT_TRUE(PlatesStatus().isEmpty());
+  EXPECT_EQ(TextOf("TradingStatusLabel"), QStringLiteral("Signed out."));
+  EXPECT_TRUE(FieldText("TradingPlateEdit").isEmpty());
+  EXPECT_EQ(CaptionOf("TradingSubmitCard"), QStringLiteral("SUBMIT PLATE"));
+  EXPECT_FALSE(Shown("TradingSubmitSection"));
   EXPECT_FALSE(Trading().sections().FTradingSubmitExpanded);
   EXPECT_TRUE(platform.messages.isEmpty());
 }
@@ -266,22 +273,23 @@ TEST_F(TradingWindowTest, SignOutKeepsTheContactFieldsAndEmptiesTheRest) {
 TEST_F(TradingWindowTest, DeleteAccountOpensTheDeletionPageAndKeepsTheToken) {
   StartVerified();
   const QString page = fake.baseUrl() + QStringLiteral("delete-account/");
-  Click(Account().TradingDeleteAccountCard);
+  Press("TradingDeleteAccountCard");
   EXPECT_EQ(platform.opened, QStringList{page});
   EXPECT_TRUE(platform.messages.isEmpty());
 
   platform.openAccepted = false;
-  Click(Account().TradingDeleteAccountCard);
+  Press("TradingDeleteAccountCard");
   EXPECT_EQ(platform.messages, QStringList{QStringLiteral("Open ") + page +
                                            QStringLiteral(" to request deletion of your trader account and data.")});
   EXPECT_EQ(Trading().traderToken(), QStringLiteral("tok-1"));
   EXPECT_EQ(SavedSettings().token, QStringLiteral("tok-1"));
 
-  // Unverified, it does nothing at all.
-  Click(Account().TradingSignOutCard);
+  // Unverified, the button is hidden; a click that reaches it anyway does nothing at all.
+  Press("TradingSignOutCard");
   platform.opened.clear();
   platform.messages.clear();
-  Account().TradingDeleteAccountClick();
+  ASSERT_FALSE(Shown("TradingDeleteAccountCard"));
+  Press("TradingDeleteAccountCard");
   EXPECT_TRUE(platform.opened.isEmpty());
   EXPECT_TRUE(platform.messages.isEmpty());
 }

@@ -2,17 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "search/search_layout.h"
+#include "tests/support/layout_expect.h"
 
 namespace {
-
-void ExpectRect(const QRectF& r, const QRectF& expected, const std::string& what) {
-  // Stored lengths are single-precision values.
-  EXPECT_EQ(r.x(), StoreF(expected.x())) << what << " x";
-  EXPECT_EQ(r.y(), StoreF(expected.y())) << what << " y";
-  EXPECT_EQ(r.width(), StoreF(expected.width())) << what << " width";
-  EXPECT_EQ(r.height(), StoreF(expected.height())) << what << " height";
-}
 
 void ExpectSpan(const HSpan& s, double x, double width, const std::string& what) {
   EXPECT_EQ(s.x, StoreF(x)) << what << " x";

@@ -32,8 +32,7 @@ class TestHost : public PageHost {
   WaitOverlay& waitOverlay() override { return overlay_; }
   bool startupLoading() const override { return false; }
   void searchForWord(const QString&) override {}
-  void switchToTab(MainTab) override {}
-  void requestLayout() override {}
+  void ApplyAdaptiveLayout() override {}
 
   TestPlatform test;
 

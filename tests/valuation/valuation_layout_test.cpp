@@ -4,30 +4,13 @@
 
 #include <string>
 
-#include "search/search_layout.h"
-
-namespace {
-
-struct R {
-  double x, y, w, h;
-};
-
-void ExpectRect(const QRectF& r, const R& e, const std::string& what) {
-  EXPECT_NEAR(r.x(), e.x, 1e-4) << what;
-  EXPECT_NEAR(r.y(), e.y, 1e-4) << what;
-  EXPECT_NEAR(r.width(), e.w, 1e-4) << what;
-  EXPECT_NEAR(r.height(), e.h, 1e-4) << what;
-  // Every number is held in single precision.
-  for (double v : {r.x(), r.y(), r.width(), r.height()}) EXPECT_EQ(v, StoreF(v)) << what;
-}
-
-}  // namespace
+#include "tests/support/layout_expect.h"
 
 TEST(ValuationLayout, CardsInOneAndTwoColumns) {
   const struct {
     double V, Hv;
     bool twoColumns;
-    R input, result, details, market, score;
+    QRectF input, result, details, market, score;
   } cases[] = {
       // One column: the details card takes the height over 423, at least 145;
       // market and score share the width below it, down to 8 above the bottom.
@@ -101,7 +84,7 @@ TEST(ValuationLayout, CardsInOneAndTwoColumns) {
     const std::string at = std::to_string(c.V) + " x " + std::to_string(c.Hv) + " ";
     const ValuationLayout l = ComputeValuationLayout(c.V, c.Hv);
     EXPECT_EQ(l.twoColumns, c.twoColumns) << at;
-    ExpectRect(l.content, {0, 0, c.V, c.Hv}, at + "ValuationContent");
+    ExpectRect(l.content, QRectF(0, 0, c.V, c.Hv), at + "ValuationContent");
     ExpectRect(l.inputCard, c.input, at + "Rectangle1");
     ExpectRect(l.resultCard, c.result, at + "Rectangle2");
     ExpectRect(l.detailsCard, c.details, at + "DetailsCard");
@@ -114,9 +97,9 @@ TEST(ValuationLayout, CardsInOneAndTwoColumns) {
 TEST(ValuationLayout, ControlsFollowTheirCardsWidth) {
   const struct {
     double V, Hv;
-    R title, plateLabel, plateEdit, wordLabel, wordEdit, button, suggest;
-    R resultLabel, hint, low, mid, high;
-    R detailsTitle, detailsMemo, marketTitle, marketMemo, scoreTitle, scoreMemo;
+    QRectF title, plateLabel, plateEdit, wordLabel, wordEdit, button, suggest;
+    QRectF resultLabel, hint, low, mid, high;
+    QRectF detailsTitle, detailsMemo, marketTitle, marketMemo, scoreTitle, scoreMemo;
   } cases[] = {
       // Input card 378 wide: h = 168, i = 350; result card 378: t = 110.
       {394,

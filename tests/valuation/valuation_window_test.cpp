@@ -1,16 +1,12 @@
-#include <QtTest/qtestspontaneevent.h>
-
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGestureEvent>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
-#include <QScrollBar>
 #include <QTextBlock>
-#include <QWheelEvent>
 
 #include "service/connectivity.h"
 #include "tests/support/form_fixture.h"
+#include "tests/valuation/valuation_controls.h"
 #include "ui/style.h"
 #include "valuation/valuation_page.h"
 #include "valuation/valuation_request.h"
@@ -38,60 +34,49 @@ std::ostream& operator<<(std::ostream& os, const TabTexts& t) {
   return os << t.result.toStdString() << " | " << t.low.toStdString() << " | " << t.details.toStdString();
 }
 
-void SendMouse(QWidget* w, QEvent::Type type, QPointF global, Qt::MouseButton button, Qt::MouseButtons buttons) {
-  QMouseEvent e(type, w->mapFromGlobal(global), global, button, buttons, Qt::NoModifier);
-  QApplication::sendEvent(w, &e);
-}
-
-// A wheel turned over the middle of `w`, delivered as one from the window system:
-// to `w`, then to its parents while nobody takes it.
-void TurnWheel(QWidget* w, int angleY) {
-  const QPointF centre = QRectF(w->rect()).center();
-  QWheelEvent e(centre, w->mapToGlobal(centre), QPoint(), QPoint(0, angleY), Qt::NoButton, Qt::NoModifier,
-                Qt::NoScrollPhase, false);
-  // sendEvent() would mark it as the program's own, which Qt hands to `w` alone.
-  QSpontaneKeyEvent::setSpontaneous(&e);
-  qApp->notify(w, &e);
-}
-
 }  // namespace
 
 class ValuationWindowTest : public FormTest {
  protected:
   void SetUp() override { fake.script("age_data.php", {200, AgeList(10)}); }
 
-  ValuationPage& Page() { return *form->valuationPage(); }
+  const ValuationPage& Page() { return *form->valuationPage(); }
+  QLineEdit* PlateEntry() { return Find<QLineEdit>("valuationPlateEdit"); }
+  QLineEdit* WordEntry() { return Find<QLineEdit>("valuationWordEdit"); }
+  QWidget* ValueButton() { return Find("valuationButtonCard"); }
+  QLabel* Label(const char* name) { return Find<QLabel>(name); }
+  QPlainTextEdit* Memo(const char* name) { return Find<QPlainTextEdit>(name); }
+  QLabel* Caption() { return Find<QLabel>("Label3"); }
 
   void OpenTab() {
-    form->mainTabWindow->setCurrentIndex(static_cast<int>(MainTab::Valuation));
+    ChooseTab(form.get(), MainTab::Valuation);
     Pump();
+    ASSERT_EQ(CurrentTab(form.get()), static_cast<int>(MainTab::Valuation));
+    ASSERT_NE(form->valuationPage(), nullptr);
   }
 
+  // The registration and the word typed into their entries.
   void Enter(const QString& plate, const QString& word) {
-    Page().valuationPlateEdit->setText(plate);
-    Page().valuationWordEdit->setText(word);
+    TypeInto(PlateEntry(), plate);
+    TypeInto(WordEntry(), word);
   }
 
   // Clicks "Get valuation" and lets the reply or failure step run.
   void Value() {
-    Click(Page().valuationButtonCard);
-    ASSERT_TRUE(WaitFor([&] { return !Overlay(*form).waitBox->isVisible(); }));
+    Click(ValueButton());
+    ASSERT_TRUE(WaitFor([&] { return !Overlay(*form).isShown(); }));
   }
 
   TabTexts Texts() {
-    ValuationPage& p = Page();
-    return {p.valuationResultLabel->text(),
-            p.valuationLowLbl->text(),
-            p.valuationMidLbl->text(),
-            p.valuationHighLbl->text(),
-            p.valuationDetailsMemo->toPlainText(),
-            p.valuationMarketMemo->toPlainText(),
-            p.valuationScoreMemo->toPlainText()};
+    return {Label("valuationResultLabel")->text(), Label("valuationLowLbl")->text(),
+            Label("valuationMidLbl")->text(),      Label("valuationHighLbl")->text(),
+            Memo("valuationDetailsMemo")->toPlainText(), Memo("valuationMarketMemo")->toPlainText(),
+            Memo("valuationScoreMemo")->toPlainText()};
   }
 
-  static QStringList Lines(const QPlainTextEdit* memo) {
+  QStringList Lines(const char* memo) {
     QStringList lines;
-    for (QTextBlock b = memo->document()->begin(); b.isValid(); b = b.next()) lines.append(b.text());
+    for (QTextBlock b = Memo(memo)->document()->begin(); b.isValid(); b = b.next()) lines.append(b.text());
     return lines;
   }
 };
@@ -100,17 +85,21 @@ TEST_F(ValuationWindowTest, SendsTrimmedCapitalsAndShowsTheValuation) {
   fake.script("value_v2.php", {200, kValued, 300});
   Start();
   OpenTab();
-  Enter(QStringLiteral("  kim 1 "), QStringLiteral(" kim\t"));
-  Click(Page().valuationButtonCard);
+  // The blanks are typed; the tab is pasted, as typing cannot enter one.
+  TypeInto(PlateEntry(), QStringLiteral("  kim 1 "));
+  PasteInto(WordEntry(), QStringLiteral(" kim\t"));
+  Click(ValueButton());
   // The window keeps running behind the overlay while the service answers.
-  EXPECT_TRUE(Overlay(*form).waitBox->isVisible());
-  EXPECT_TRUE(Overlay(*form).waitWheel->isSpinning());
-  EXPECT_EQ(Overlay(*form).Label3->text(), QStringLiteral("Valuing registration..."));
-  EXPECT_LE(QFontMetrics(Overlay(*form).Label3->font()).horizontalAdvance(Overlay(*form).Label3->text()),
-            Overlay(*form).Label3->width());
-  ASSERT_TRUE(WaitFor([&] { return !Overlay(*form).waitBox->isVisible(); }));
-  EXPECT_FALSE(Overlay(*form).waitWheel->isSpinning());
-  EXPECT_EQ(Overlay(*form).Label3->text(), QStringLiteral("Loading..."));
+  EXPECT_TRUE(Overlay(*form).isShown());
+  EXPECT_TRUE(Find("waitBox")->isVisible());
+  EXPECT_TRUE(Overlay(*form).isSpinning());
+  EXPECT_EQ(Overlay(*form).caption(), QStringLiteral("Valuing registration..."));
+  EXPECT_EQ(Caption()->text(), QStringLiteral("Valuing registration..."));
+  EXPECT_LE(QFontMetrics(Caption()->font()).horizontalAdvance(Caption()->text()), Caption()->width());
+  ASSERT_TRUE(WaitFor([&] { return !Overlay(*form).isShown(); }));
+  EXPECT_FALSE(Find("waitBox")->isVisible());
+  EXPECT_FALSE(Overlay(*form).isSpinning());
+  EXPECT_EQ(Caption()->text(), QStringLiteral("Loading..."));
 
   const auto sent = fake.requests("value_v2.php");
   ASSERT_EQ(sent.size(), 1u);
@@ -120,19 +109,19 @@ TEST_F(ValuationWindowTest, SendsTrimmedCapitalsAndShowsTheValuation) {
   EXPECT_EQ(sent[0].fields, fields);
   EXPECT_TRUE(platform.messages.isEmpty()) << platform.messages.join(QStringLiteral(" / ")).toStdString();
 
-  EXPECT_EQ(Page().valuationResultLabel->text(), QStringLiteral("KIM 1 is an exact spelling of KIM"));
-  EXPECT_EQ(Page().valuationLowLbl->text(), QStringLiteral("Low\r\n£1,200"));
-  EXPECT_EQ(Page().valuationMidLbl->text(), QStringLiteral("Mid\r\n£1,650"));
-  EXPECT_EQ(Page().valuationHighLbl->text(), QStringLiteral("High\r\n£2,100"));
-  EXPECT_EQ(Lines(Page().valuationDetailsMemo),
+  EXPECT_EQ(Label("valuationResultLabel")->text(), QStringLiteral("KIM 1 is an exact spelling of KIM"));
+  EXPECT_EQ(Label("valuationLowLbl")->text(), QStringLiteral("Low\r\n£1,200"));
+  EXPECT_EQ(Label("valuationMidLbl")->text(), QStringLiteral("Mid\r\n£1,650"));
+  EXPECT_EQ(Label("valuationHighLbl")->text(), QStringLiteral("High\r\n£2,100"));
+  EXPECT_EQ(Lines("valuationDetailsMemo"),
             (QStringList{
                 QStringLiteral("Plate: KIM 1"), QStringLiteral("Represents: KIM"), QStringLiteral("Format: Dateless"),
                 QStringLiteral("Midpoint: £1,650"), QStringLiteral("Comparable prices used: 24"), QString(),
                 QStringLiteral("Exact reading; 24 comparable plates."), QString(), QStringLiteral("Estimate only.")}));
-  EXPECT_EQ(Lines(Page().valuationMarketMemo),
+  EXPECT_EQ(Lines("valuationMarketMemo"),
             (QStringList{QStringLiteral("Comparables: 24"), QStringLiteral("Low: £1,200"),
                          QStringLiteral("Mid: £1,650"), QStringLiteral("High: £2,100")}));
-  EXPECT_EQ(Lines(Page().valuationScoreMemo), (QStringList{QStringLiteral("Format: Dateless"), QString(),
+  EXPECT_EQ(Lines("valuationScoreMemo"), (QStringList{QStringLiteral("Format: Dateless"), QString(),
                                                            QStringLiteral("Exact reading; 24 comparable plates.")}));
 }
 
@@ -141,24 +130,35 @@ TEST_F(ValuationWindowTest, EmptyEntriesAreRefusedAndNothingIsSent) {
   Start();
   OpenTab();
   const size_t before = fake.requests().size();
+  const TabTexts empty = Texts();
   const struct {
     QString plate, word;
+    bool pasted;  // a tab cannot be typed into an entry
   } cases[] = {
-      {QString(), QString()},
-      {QStringLiteral("KIM 1"), QString()},
-      {QStringLiteral("KIM 1"), QStringLiteral(" \t ")},
-      {QString(), QStringLiteral("KIM")},
-      {QStringLiteral("   "), QStringLiteral("KIM")},
+      {QString(), QString(), false},
+      {QStringLiteral("KIM 1"), QString(), false},
+      {QStringLiteral("KIM 1"), QStringLiteral(" \t "), true},
+      {QString(), QStringLiteral("KIM"), false},
+      {QStringLiteral("   "), QStringLiteral("KIM"), false},
+      {QStringLiteral("\t\t"), QStringLiteral("KIM"), true},
   };
   for (const auto& c : cases) {
     platform.messages.clear();
-    Enter(c.plate, c.word);
+    if (c.pasted) {
+      PasteInto(PlateEntry(), c.plate);
+      PasteInto(WordEntry(), c.word);
+    } else {
+      Enter(c.plate, c.word);
+    }
+    ASSERT_EQ(PlateEntry()->text(), c.plate.toUpper());
+    ASSERT_EQ(WordEntry()->text(), c.word.toUpper());
     Value();
     EXPECT_EQ(platform.messages, QStringList{kValidation}) << c.plate.toStdString() << "/" << c.word.toStdString();
   }
   // Not even the connectivity probe went out.
   EXPECT_EQ(fake.requests().size(), before);
-  EXPECT_EQ(Page().valuationResultLabel->text(), QStringLiteral("Enter a plate to get a valuation"));
+  EXPECT_EQ(Texts(), empty);
+  EXPECT_EQ(Label("valuationResultLabel")->text(), QStringLiteral("Enter a plate to get a valuation"));
 }
 
 TEST_F(ValuationWindowTest, AServiceErrorIsShownAloneAndChangesNothing) {
@@ -177,7 +177,7 @@ TEST_F(ValuationWindowTest, AServiceErrorIsShownAloneAndChangesNothing) {
   EXPECT_EQ(fake.count("value_v2.php"), 2u);
   EXPECT_EQ(platform.messages, QStringList{QStringLiteral("KIM 1 is not a valid registration.")});
   EXPECT_EQ(Texts(), valued);
-  EXPECT_EQ(Overlay(*form).Label3->text(), QStringLiteral("Loading..."));
+  EXPECT_EQ(Caption()->text(), QStringLiteral("Loading..."));
 }
 
 TEST_F(ValuationWindowTest, AbsentElementsShowDashesAndBareWords) {
@@ -192,17 +192,17 @@ TEST_F(ValuationWindowTest, AbsentElementsShowDashesAndBareWords) {
   Value();
   ASSERT_TRUE(platform.messages.isEmpty()) << platform.messages.join(QStringLiteral(" / ")).toStdString();
   // No headline: the result label is emptied, not left as it was.
-  EXPECT_EQ(Page().valuationResultLabel->text(), QString());
-  EXPECT_EQ(Page().valuationLowLbl->text(), QStringLiteral("Low\r\n£900"));
-  EXPECT_EQ(Page().valuationHighLbl->text(), QStringLiteral("High\r\n-"));
-  EXPECT_EQ(Lines(Page().valuationDetailsMemo),
+  EXPECT_EQ(Label("valuationResultLabel")->text(), QString());
+  EXPECT_EQ(Label("valuationLowLbl")->text(), QStringLiteral("Low\r\n£900"));
+  EXPECT_EQ(Label("valuationHighLbl")->text(), QStringLiteral("High\r\n-"));
+  EXPECT_EQ(Lines("valuationDetailsMemo"),
             (QStringList{QStringLiteral("Plate: KIM 1"), QStringLiteral("Represents: "), QStringLiteral("Format: "),
                          QStringLiteral("Midpoint: £1,000"), QStringLiteral("Comparable prices used: "), QString(),
                          QStringLiteral("B"), QString(), QString()}));
-  EXPECT_EQ(Lines(Page().valuationMarketMemo),
+  EXPECT_EQ(Lines("valuationMarketMemo"),
             (QStringList{QStringLiteral("Comparables: "), QStringLiteral("Low: £900"), QStringLiteral("Mid: £1,000"),
                          QStringLiteral("High: £")}));
-  EXPECT_EQ(Lines(Page().valuationScoreMemo),
+  EXPECT_EQ(Lines("valuationScoreMemo"),
             (QStringList{QStringLiteral("Format: "), QString(), QStringLiteral("B")}));
 }
 
@@ -233,8 +233,8 @@ TEST_F(ValuationWindowTest, FailedRequestsAreReportedAndChangeNothing) {
     ASSERT_EQ(platform.messages.size(), 1) << c.message.toStdString();
     EXPECT_TRUE(platform.messages[0].startsWith(c.message)) << platform.messages[0].toStdString();
     EXPECT_EQ(Texts(), valued) << c.message.toStdString();
-    EXPECT_FALSE(Overlay(*form).waitWheel->isSpinning());
-    EXPECT_EQ(Overlay(*form).Label3->text(), QStringLiteral("Loading..."));
+    EXPECT_FALSE(Overlay(*form).isSpinning());
+    EXPECT_EQ(Caption()->text(), QStringLiteral("Loading..."));
   }
 }
 
@@ -248,7 +248,7 @@ TEST_F(ValuationWindowTest, AValuationAskedForOfflineChangesNothing) {
   // The service stops answering: the probe's 3.5 s become 175 ms here.
   fake.script("", {200, "", 3000});
   platform.messages.clear();
-  Click(Page().valuationButtonCard);
+  Click(ValueButton());
   ASSERT_TRUE(WaitFor([&] { return !platform.messages.isEmpty(); }));
   EXPECT_EQ(platform.messages, QStringList{NoConnectionMessage()});
   EXPECT_FALSE(Overlay(*form).isShown());
@@ -270,23 +270,29 @@ TEST(ValuationTransport, NoConnectionIsATransportFailure) {
 TEST_F(ValuationWindowTest, SuggestSearchesForTheWordWithTheOtherSettingsUnchanged) {
   fake.script("rmsearch_beta.php", {200, "<?xml version=\"1.0\"?><results><info/><info/></results>"});
   Start();
-  Criteria(*form).gowildClick();
-  Criteria(*form).b5000Click();
-  Criteria(*form).ageList->setCurrentRow(3);
+  // Go Wild, £5000 and the fourth age row, chosen on the Search tab.
+  Click(Find("AccuracyWildCard"));
+  Click(Find("Budget5000Card"));
+  auto* ages = Find<QListWidget>("ageList");
+  ASSERT_NE(ages, nullptr);
+  ages->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(ages, Qt::Key_Home);
+  for (int i = 0; i < 3; ++i) QTest::keyClick(ages, Qt::Key_Down);
+  ASSERT_EQ(ages->currentRow(), 3);
   OpenTab();
 
   platform.messages.clear();
-  Page().valuationWordEdit->setText(QStringLiteral(" \t "));
-  Click(Page().SuggestCard);
+  PasteInto(WordEntry(), QStringLiteral(" \t "));
+  Click(Find("SuggestCard"));
   EXPECT_EQ(platform.messages, QStringList{QStringLiteral("Enter a word or name first.")});
-  EXPECT_EQ(form->mainTabWindow->currentIndex(), static_cast<int>(MainTab::Valuation));
+  EXPECT_EQ(CurrentTab(form.get()), static_cast<int>(MainTab::Valuation));
 
   platform.messages.clear();
-  Page().valuationWordEdit->setText(QStringLiteral("  rose "));
-  Click(Page().SuggestCard);
-  ASSERT_TRUE(WaitFor([&] { return fake.count("rmsearch_beta.php") == 1 && !Overlay(*form).waitBox->isVisible(); }));
-  EXPECT_EQ(form->mainTabWindow->currentIndex(), static_cast<int>(MainTab::Search));
-  EXPECT_EQ(Criteria(*form).searchword->text(), QStringLiteral("ROSE"));
+  TypeInto(WordEntry(), QStringLiteral("  rose "));
+  Click(Find("SuggestCard"));
+  ASSERT_TRUE(WaitFor([&] { return fake.count("rmsearch_beta.php") == 1 && !Overlay(*form).isShown(); }));
+  EXPECT_EQ(CurrentTab(form.get()), static_cast<int>(MainTab::Search));
+  EXPECT_EQ(Find<QLineEdit>("searchword")->text(), QStringLiteral("ROSE"));
   const std::vector<std::pair<QString, QString>> expected = {
       {QStringLiteral("word"), QStringLiteral("ROSE")},   {QStringLiteral("premium"), QStringLiteral("0")},
       {QStringLiteral("accuracy"), QStringLiteral("20")}, {QStringLiteral("maxprice"), QStringLiteral("5000")},
@@ -298,15 +304,18 @@ TEST_F(ValuationWindowTest, SuggestSearchesForTheWordWithTheOtherSettingsUnchang
 TEST_F(ValuationWindowTest, TypingTurnsCapitalWithoutMovingTheCaret) {
   Start();
   OpenTab();
-  for (QLineEdit* edit : {Page().valuationPlateEdit, Page().valuationWordEdit}) {
+  for (QLineEdit* edit : {PlateEntry(), WordEntry()}) {
+    ASSERT_NE(edit, nullptr);
+    ClickOn(edit);
     QTest::keyClicks(edit, QStringLiteral("kim 1"));
     EXPECT_EQ(edit->text(), QStringLiteral("KIM 1"));
     EXPECT_EQ(edit->cursorPosition(), 5);
-    edit->setCursorPosition(1);
+    QTest::keyClick(edit, Qt::Key_Home);
+    QTest::keyClick(edit, Qt::Key_Right);
     QTest::keyClicks(edit, QStringLiteral("x"));
     EXPECT_EQ(edit->text(), QStringLiteral("KXIM 1"));
     EXPECT_EQ(edit->cursorPosition(), 2);
-    edit->setCursorPosition(0);
+    QTest::keyClick(edit, Qt::Key_Home);
     QTest::keyClicks(edit, QStringLiteral("A"));
     EXPECT_EQ(edit->text(), QStringLiteral("AKXIM 1"));
     EXPECT_EQ(edit->cursorPosition(), 1);
@@ -316,87 +325,102 @@ TEST_F(ValuationWindowTest, TypingTurnsCapitalWithoutMovingTheCaret) {
 TEST_F(ValuationWindowTest, WheelAndDragMoveTheContentWithinItsLimits) {
   Start();
   OpenTab();
-  ValuationPage& p = Page();
-  auto top = [&] { return p.ValuationContent->y(); };
+  const ValuationPage& p = Page();
+  QWidget* content = Find("ValuationContent");
+  ASSERT_NE(content, nullptr);
+  auto top = [&] { return content->y(); };
   EXPECT_EQ(p.valuationScrollY(), 0.0f);
 
   // The wheel, over a caption or over an empty memo, moves the content; far
   // past either end it stops there.
-  TurnWheel(p.EstimateHint, -120 * 100);
+  TurnWheel(Label("EstimateHint"), -120 * 100);
   EXPECT_EQ(p.valuationScrollY(), -250.0f);
   EXPECT_EQ(top(), -250);
-  TurnWheel(p.valuationDetailsMemo->viewport(), 120);
+  TurnWheel(Memo("valuationDetailsMemo")->viewport(), 120);
   EXPECT_GT(p.valuationScrollY(), -250.0f);
   EXPECT_LT(p.valuationScrollY(), 0.0f);
-  TurnWheel(p.ValuationTitle, 120 * 100);
+  TurnWheel(Label("ValuationTitle"), 120 * 100);
   EXPECT_EQ(p.valuationScrollY(), 0.0f);
   EXPECT_EQ(top(), 0);
 
   // A drag from a caption: the content follows the pointer, within the limits.
-  QWidget* label = p.EstimateHint;
-  const QPointF g = label->mapToGlobal(QPointF(20, 5));
-  SendMouse(label, QEvent::MouseButtonPress, g, Qt::LeftButton, Qt::LeftButton);
-  SendMouse(label, QEvent::MouseMove, g + QPointF(0, -120), Qt::NoButton, Qt::LeftButton);
+  // The points are on the screen; the caption moves away under the pointer.
+  QWidget* label = Label("EstimateHint");
+  const QPoint g = label->mapToGlobal(QPoint(20, 5));
+  PressAt(label, g);
+  MoveTo(label, g + QPoint(0, -120));
   EXPECT_EQ(p.valuationScrollY(), -120.0f);
   EXPECT_EQ(top(), -120);
-  SendMouse(label, QEvent::MouseMove, g + QPointF(0, -5000), Qt::NoButton, Qt::LeftButton);
+  MoveTo(label, g + QPoint(0, -5000));
   EXPECT_EQ(p.valuationScrollY(), -250.0f);
-  SendMouse(label, QEvent::MouseMove, g + QPointF(0, 5000), Qt::NoButton, Qt::LeftButton);
+  MoveTo(label, g + QPoint(0, 5000));
   EXPECT_EQ(p.valuationScrollY(), 0.0f);
-  SendMouse(label, QEvent::MouseMove, g + QPointF(0, -60), Qt::NoButton, Qt::LeftButton);
-  SendMouse(label, QEvent::MouseButtonRelease, g + QPointF(0, -60), Qt::LeftButton, Qt::NoButton);
+  MoveTo(label, g + QPoint(0, -60));
+  ReleaseAt(label, g + QPoint(0, -60));
   EXPECT_EQ(p.valuationScrollY(), -60.0f);
   EXPECT_EQ(top(), -60);
 
   // A move after the release drags nothing; a jitter under the drag distance neither.
-  SendMouse(label, QEvent::MouseMove, g + QPointF(0, -200), Qt::NoButton, Qt::LeftButton);
+  MoveTo(label, g + QPoint(0, -200));
   EXPECT_EQ(p.valuationScrollY(), -60.0f);
-  const QPointF g2 = label->mapToGlobal(QPointF(20, 5));
-  SendMouse(label, QEvent::MouseButtonPress, g2, Qt::LeftButton, Qt::LeftButton);
-  SendMouse(label, QEvent::MouseMove, g2 + QPointF(0, 2), Qt::NoButton, Qt::LeftButton);
-  SendMouse(label, QEvent::MouseButtonRelease, g2 + QPointF(0, 2), Qt::LeftButton, Qt::NoButton);
+  const QPoint g2 = label->mapToGlobal(QPoint(20, 5));
+  PressAt(label, g2);
+  MoveTo(label, g2 + QPoint(0, 2));
+  ReleaseAt(label, g2 + QPoint(0, 2));
+  EXPECT_EQ(p.valuationScrollY(), -60.0f);
+  // Nor does a drag with another button.
+  QTest::mousePress(label, Qt::RightButton, {}, label->mapFromGlobal(g2));
+  QTest::mouseMove(label, label->mapFromGlobal(g2 + QPoint(0, -100)));
+  QTest::mouseRelease(label, Qt::RightButton, {}, label->mapFromGlobal(g2 + QPoint(0, -100)));
   EXPECT_EQ(p.valuationScrollY(), -60.0f);
 }
 
 TEST_F(ValuationWindowTest, ADragOnAButtonStaysAClick) {
   Start();
   OpenTab();
-  ValuationPage& p = Page();
-  QWidget* button = p.valuationButtonCard;
-  const QPointF g = button->mapToGlobal(QRectF(button->rect()).center());
-  SendMouse(button, QEvent::MouseButtonPress, g, Qt::LeftButton, Qt::LeftButton);
-  SendMouse(button, QEvent::MouseMove, g + QPointF(40, 15), Qt::NoButton, Qt::LeftButton);
-  SendMouse(button, QEvent::MouseMove, g + QPointF(30, 0), Qt::NoButton, Qt::LeftButton);
-  SendMouse(button, QEvent::MouseButtonRelease, g + QPointF(30, 0), Qt::LeftButton, Qt::NoButton);
-  EXPECT_EQ(p.valuationScrollY(), 0.0f);
+  QWidget* button = ValueButton();
+  ASSERT_NE(button, nullptr);
+  const QPoint g = button->mapToGlobal(button->rect().center());
+  PressAt(button, g);
+  MoveTo(button, g + QPoint(40, 15));
+  MoveTo(button, g + QPoint(30, 0));
+  ReleaseAt(button, g + QPoint(30, 0));
+  EXPECT_EQ(Page().valuationScrollY(), 0.0f);
+  EXPECT_EQ(Find("ValuationContent")->y(), 0);
   EXPECT_EQ(platform.messages, QStringList{kValidation});
 }
 
 TEST_F(ValuationWindowTest, PanGesturesMoveTheContentAndOthersAreLeftAlone) {
   Start();
   OpenTab();
-  ValuationPage& p = Page();
-  auto pan = [&](double lastY, double y) {
-    QPanGesture gesture;
-    gesture.setLastOffset(QPointF(0, lastY));
-    gesture.setOffset(QPointF(0, y));
-    QGestureEvent event(QList<QGesture*>{&gesture});
-    QApplication::sendEvent(p.ValuationViewport, &event);
-    return event.isAccepted(&gesture);
-  };
-  EXPECT_TRUE(pan(0, -100));
+  const ValuationPage& p = Page();
+  QWidget* viewport = Find("ValuationViewport");
+  ASSERT_NE(viewport, nullptr);
+  // Two fingers on a caption pan the content. Touches that nobody takes would
+  // also come as a mouse drag, which moves the content by itself; without it
+  // only the pan moves it here.
+  TouchPan fingers(viewport, Label("EstimateHint"));
+  fingers.press();
+  fingers.moveBy(-100);
   EXPECT_EQ(p.valuationScrollY(), -100.0f);
-  EXPECT_TRUE(pan(-100, -500));
+  fingers.moveBy(-500);
   EXPECT_EQ(p.valuationScrollY(), -250.0f);
-  EXPECT_EQ(p.ValuationContent->y(), -250);
-  EXPECT_TRUE(pan(-500, -420));
+  EXPECT_EQ(Find("ValuationContent")->y(), -250);
+  // Coming back, the content follows at once from where it stopped.
+  fingers.moveBy(-420);
   EXPECT_EQ(p.valuationScrollY(), -170.0f);
-  EXPECT_TRUE(pan(0, 900));
+  fingers.release();
+  EXPECT_EQ(p.valuationScrollY(), -170.0f);
+  fingers.press();
+  fingers.moveBy(300);
+  fingers.release();
   EXPECT_EQ(p.valuationScrollY(), 0.0f);
+  EXPECT_EQ(Find("ValuationContent")->y(), 0);
 
+  // Any other gesture that reaches the viewport is left for others to take.
   QPinchGesture pinch;
   QGestureEvent event(QList<QGesture*>{&pinch});
-  EXPECT_FALSE(p.valuationLayoutGesture(&event));
+  QApplication::sendEvent(viewport, &event);
   EXPECT_FALSE(event.isAccepted(&pinch));
   EXPECT_EQ(p.valuationScrollY(), 0.0f);
 }
@@ -428,12 +452,17 @@ TEST_F(ValuationWindowTest, StartsWithItsCaptionsAndEmptyResults) {
     EXPECT_EQ(label->text(), l.text) << l.name;
     EXPECT_EQ(label->textFormat(), Qt::PlainText) << l.name;
   }
-  EXPECT_EQ(Page().valuationPlateEdit->placeholderText(), QStringLiteral("e.g. KIM 1"));
-  EXPECT_EQ(Page().valuationWordEdit->placeholderText(), QStringLiteral("e.g. KIM"));
+  EXPECT_EQ(PlateEntry()->placeholderText(), QStringLiteral("e.g. KIM 1"));
+  EXPECT_EQ(WordEntry()->placeholderText(), QStringLiteral("e.g. KIM"));
   for (const char* name : {"valuationDetailsMemo", "valuationMarketMemo", "valuationScoreMemo"}) {
     auto* memo = Find<QPlainTextEdit>(name);
     ASSERT_NE(memo, nullptr) << name;
     EXPECT_TRUE(memo->isReadOnly()) << name;
+    EXPECT_TRUE(memo->toPlainText().isEmpty()) << name;
+    // A click into a memo and keys typed there change nothing.
+    ClickOn(memo->viewport());
+    QTest::keyClicks(memo->viewport(), QStringLiteral("kim"));
+    QTest::keyClicks(memo, QStringLiteral("kim"));
     EXPECT_TRUE(memo->toPlainText().isEmpty()) << name;
     EXPECT_EQ(memo->lineWrapMode(), QPlainTextEdit::WidgetWidth) << name;
     EXPECT_EQ(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff) << name;
@@ -456,8 +485,8 @@ TEST_F(ValuationWindowTest, StartsWithItsCaptionsAndEmptyResults) {
     EXPECT_EQ(card->stroke(), c.stroke) << c.name;
     EXPECT_EQ(card->radius(), c.radius) << c.name;
   }
-  EXPECT_TRUE(Page().valuationButtonCard->isClickable());
-  EXPECT_TRUE(Page().SuggestCard->isClickable());
+  EXPECT_TRUE(Find<RoundedCard>("valuationButtonCard")->isClickable());
+  EXPECT_TRUE(Find<RoundedCard>("SuggestCard")->isClickable());
 }
 
 TEST_F(ValuationWindowTest, CardsHoldTheirControlsWithoutOverlapping) {
@@ -485,11 +514,11 @@ TEST_F(ValuationWindowTest, CardsHoldTheirControlsWithoutOverlapping) {
     form->resize(c.window);
     Pump();
     const std::string at = std::to_string(c.window.width()) + "x" + std::to_string(c.window.height()) + " ";
-    ValuationPage& p = Page();
+    const ValuationPage& p = Page();
     QWidget* viewport = Find("ValuationViewport");
     QWidget* content = Find("ValuationContent");
-    ASSERT_EQ(viewport, p.ValuationViewport);
-    ASSERT_EQ(content, p.ValuationContent);
+    ASSERT_NE(viewport, nullptr);
+    ASSERT_NE(content, nullptr);
     EXPECT_EQ(viewport->geometry(), p.rect()) << at;
     // The content fills the viewport; a viewport too low for the cards leaves it taller.
     EXPECT_EQ(content->pos(), QPoint(0, 0)) << at;
@@ -528,7 +557,7 @@ TEST_F(ValuationWindowTest, CardsHoldTheirControlsWithoutOverlapping) {
       for (const QRect& other : shown) EXPECT_FALSE(other.intersects(w->geometry())) << at << card.card;
       shown.push_back(w->geometry());
     }
-    const bool detailsBeside = p.DetailsCard->x() > p.Rectangle1->geometry().right();
+    const bool detailsBeside = Find("DetailsCard")->x() > Find("Rectangle1")->geometry().right();
     EXPECT_EQ(detailsBeside, c.twoColumns) << at;
   }
 }
@@ -541,7 +570,10 @@ TEST_F(ValuationWindowTest, LongValuesAreSetSmallerToShowWhole) {
                        {200, kValued}});
   Start();
   OpenTab();
-  ValuationPage& p = Page();
+  QLabel* headline = Label("valuationResultLabel");
+  QLabel* low = Label("valuationLowLbl");
+  QLabel* mid = Label("valuationMidLbl");
+  QLabel* high = Label("valuationHighLbl");
   auto fits = [](const QLabel* label) {
     const QFontMetrics metrics(label->font());
     for (const QString& line : label->text().split(QLatin1Char('\n'))) {
@@ -551,30 +583,30 @@ TEST_F(ValuationWindowTest, LongValuesAreSetSmallerToShowWhole) {
   };
   Enter(QStringLiteral("MAR 1A"), QStringLiteral("MARIA"));
   Value();
-  ASSERT_EQ(p.valuationMidLbl->text(), QStringLiteral("Mid\r\n£23,456,789.50"));
-  EXPECT_LT(FontSizeOf(p.valuationMidLbl), 14);
-  EXPECT_TRUE(fits(p.valuationMidLbl));
-  EXPECT_EQ(FontSizeOf(p.valuationLowLbl), 14);
-  EXPECT_EQ(FontSizeOf(p.valuationHighLbl), 14);
+  ASSERT_EQ(mid->text(), QStringLiteral("Mid\r\n£23,456,789.50"));
+  EXPECT_LT(FontSizeOf(mid), 14);
+  EXPECT_TRUE(fits(mid));
+  EXPECT_EQ(FontSizeOf(low), 14);
+  EXPECT_EQ(FontSizeOf(high), 14);
   // The headline takes two lines of a smaller size.
-  EXPECT_EQ(FontSizeOf(p.valuationResultLabel), 14);
-  EXPECT_TRUE(p.valuationResultLabel->wordWrap());
+  EXPECT_EQ(FontSizeOf(headline), 14);
+  EXPECT_TRUE(headline->wordWrap());
 
   // A wider window has room for them at their own size.
   form->resize(1000, 700);
   Pump();
-  EXPECT_EQ(FontSizeOf(p.valuationMidLbl), 14);
+  EXPECT_EQ(FontSizeOf(mid), 14);
   form->resize(394, 566);
   Pump();
-  EXPECT_LT(FontSizeOf(p.valuationMidLbl), 14);
+  EXPECT_LT(FontSizeOf(mid), 14);
 
   // Short texts are back at the design's sizes, on one line.
   Value();
-  EXPECT_EQ(p.valuationResultLabel->text(), QStringLiteral("KIM 1 is an exact spelling of KIM"));
-  EXPECT_EQ(FontSizeOf(p.valuationResultLabel), 17);
-  EXPECT_FALSE(p.valuationResultLabel->wordWrap());
-  EXPECT_TRUE(fits(p.valuationResultLabel));
-  for (const QLabel* estimate : {p.valuationLowLbl, p.valuationMidLbl, p.valuationHighLbl}) {
+  EXPECT_EQ(headline->text(), QStringLiteral("KIM 1 is an exact spelling of KIM"));
+  EXPECT_EQ(FontSizeOf(headline), 17);
+  EXPECT_FALSE(headline->wordWrap());
+  EXPECT_TRUE(fits(headline));
+  for (const QLabel* estimate : {low, mid, high}) {
     EXPECT_EQ(FontSizeOf(estimate), 14) << estimate->objectName().toStdString();
   }
 }
