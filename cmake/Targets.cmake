@@ -4,9 +4,11 @@
 # A feature that includes another feature's header, or anything that reaches
 # up, then fails to compile: "fatal error: trading/...: No such file".
 #
-# The direction: app -> the features -> ui -> service; search may use ranges;
-# a feature's logic target (Qt Core only) is used by its page target, never the
-# other way round. Tests, benchmarks and fuzz targets see the whole tree.
+# The direction: app -> the features -> ui -> service; registration (the rules
+# of UK registrations) sits at the bottom beside service, for the features and
+# the demo service; search may use ranges; a feature's logic target (Qt Core
+# only) is used by its page target, never the other way round. Tests,
+# benchmarks and fuzz targets see the whole tree.
 #
 #   tarnwick_target(<name> LIBRARY|EXECUTABLE SEES <folders...> SOURCES <files...>
 #                   [LINKS <public link items...>] [PRIVATE_LINKS <items...>])

@@ -10,115 +10,13 @@ namespace demo {
 
 namespace {
 
-const QString kDatelessLetters = QStringLiteral("ABCDEFGHJKLMNOPRSTUVWXY");  // no I, Q, Z
-const QString kYearLetters = QStringLiteral("ABCDEFGHJKLMNPRSTVWXY");        // no I, O, Q, U, Z
-const QString kSerialLetters = QStringLiteral("ABCDEFGHJKLMNOPRSTUVWXYZ");   // no I, Q
-const QString kTagLetters = QStringLiteral("ABCDEFGHJKLMNOPRSTUVWXY");       // no I, Q, Z
-const QString kIrishLetters = QStringLiteral("ABCDEFGHIJKLMNOPRSTUVWXYZ");   // no Q
-const QString kDigits = QStringLiteral("0123456789");
-const QString kNonZero = QStringLiteral("123456789");
-
-const char* kSuffixYears[] = {"1963",    "1964",    "1965",    "1966",    "1967",    "1967-68", "1968-69",
-                              "1969-70", "1970-71", "1971-72", "1972-73", "1973-74", "1974-75", "1975-76",
-                              "1976-77", "1977-78", "1978-79", "1979-80", "1980-81", "1981-82", "1982-83"};
-const char* kPrefixYears[] = {"1983-84", "1984-85", "1985-86", "1986-87",   "1987-88", "1988-89", "1989-90",
-                              "1990-91", "1991-92", "1992-93", "1993-94",   "1994-95", "1995-96", "1996-97",
-                              "1997-98", "1998-99", "1999",    "1999-2000", "2000",    "2000-01", "2001"};
-
-// A shape: one character class per position of the compact plate, and where the
-// space goes in its display form.
-struct Shape {
-  Format format;
-  QString classes;  // L dateless letter, R Northern Ireland letter, N first digit, n digit, Y year letter,
-                    // S serial, M tag, A/a age pair
-  int spaceAfter;
-};
-
-const std::vector<Shape>& Shapes() {
-  static const std::vector<Shape> shapes = [] {
-    std::vector<Shape> s;
-    for (int l = 1; l <= 3; ++l) {
-      for (int d = 1; d <= 4; ++d) {
-        const QString digits = QStringLiteral("N") + QString(d - 1, QLatin1Char('n'));
-        s.push_back({Format::Dateless, QString(l, QLatin1Char('L')) + digits, l});
-        s.push_back({Format::Dateless, digits + QString(l, QLatin1Char('L')), d});
-      }
-    }
-    // Northern Ireland: a letter and a two-letter code holding I or Z (see
-    // Fits), then one to four digits.
-    for (int d = 1; d <= 4; ++d) {
-      s.push_back({Format::NorthernIreland, QStringLiteral("RRRN") + QString(d - 1, QLatin1Char('n')), 3});
-    }
-    for (int d = 1; d <= 3; ++d) {
-      const QString digits = QStringLiteral("N") + QString(d - 1, QLatin1Char('n'));
-      s.push_back({Format::Suffix, QStringLiteral("SSS") + digits + QStringLiteral("Y"), 3});
-      s.push_back({Format::Prefix, QStringLiteral("Y") + digits + QStringLiteral("SSS"), 1 + d});
-    }
-    s.push_back({Format::Current, QStringLiteral("MMAaSSS"), 4});
-    return s;
-  }();
-  return shapes;
-}
-
-const QString& Allowed(QChar cls) {
-  switch (cls.unicode()) {
-    case 'L':
-      return kDatelessLetters;
-    case 'R':
-      return kIrishLetters;
-    case 'N':
-      return kNonZero;
-    case 'n':
-    case 'A':
-    case 'a':
-      return kDigits;
-    case 'Y':
-      return kYearLetters;
-    case 'S':
-      return kSerialLetters;
-    default:
-      return kTagLetters;
-  }
-}
-
-// Age identifiers of the current format from "51" (September 2001) up to today.
-QStringList AgeIds(const QDate& today) {
-  QStringList ids;
-  for (int year = 2001; year <= today.year(); ++year) {
-    const int yy = year % 100;
-    if (year > 2001 && QDate(year, 3, 1) <= today) ids << QStringLiteral("%1").arg(yy, 2, 10, QLatin1Char('0'));
-    if (QDate(year, 9, 1) <= today) ids << QString::number(yy + 50);
-  }
-  return ids;
-}
-
-QString Display(const QString& compact, int spaceAfter) {
-  return compact.left(spaceAfter) + QLatin1Char(' ') + compact.mid(spaceAfter);
-}
-
-// Age row of a plate of a shape, from its year letter or age identifier.
-int AgeRowOf(const Shape& shape, const QString& compact, const QStringList& ageIds) {
-  switch (shape.format) {
-    case Format::Dateless:
-    case Format::NorthernIreland:
-      return 0;
-    case Format::Suffix:
-      return 1 + static_cast<int>(kYearLetters.indexOf(compact.back()));
-    case Format::Prefix:
-      return 1 + static_cast<int>(kYearLetters.size()) + static_cast<int>(kYearLetters.indexOf(compact.front()));
-    case Format::Current:
-      return 1 + 2 * static_cast<int>(kYearLetters.size()) + static_cast<int>(ageIds.indexOf(compact.mid(2, 2)));
-  }
-  return 0;
-}
-
-// What the classes alone do not say: a Northern Ireland code (the second and
-// third letters) holds an I or a Z. A free character ('_') can still be one.
-bool Fits(const Shape& shape, const QString& compact) {
-  if (shape.format != Format::NorthernIreland) return true;
-  const QString code = compact.mid(1, 2);
-  return code.contains(QLatin1Char('I')) || code.contains(QLatin1Char('Z')) || code.contains(QLatin1Char('_'));
-}
+using registration::detail::AgeIds;
+using registration::detail::AgeRowOf;
+using registration::detail::Allowed;
+using registration::detail::Display;
+using registration::detail::Fits;
+using registration::detail::Shape;
+using registration::detail::Shapes;
 
 // Options per position: the characters that may stand there ('_' = free).
 using Options = std::vector<QString>;
@@ -182,61 +80,6 @@ QChar MirrorOf(QChar c) {
 }
 
 }  // namespace
-
-QString FormatName(Format format) {
-  switch (format) {
-    case Format::Dateless:
-      return QStringLiteral("Dateless");
-    case Format::Suffix:
-      return QStringLiteral("Suffix");
-    case Format::Prefix:
-      return QStringLiteral("Prefix");
-    case Format::Current:
-      return QStringLiteral("Current");
-    case Format::NorthernIreland:
-      return QStringLiteral("Northern Ireland");
-  }
-  return {};
-}
-
-std::vector<AgePeriod> AgePeriods(const QDate& today) {
-  std::vector<AgePeriod> rows;
-  rows.push_back({QStringLiteral("Before 1963 (dateless only)"), QStringLiteral("-")});
-  for (int i = 0; i < kYearLetters.size(); ++i) {
-    rows.push_back({QStringLiteral("%1 (%2 suffix)").arg(QLatin1String(kSuffixYears[i])).arg(kYearLetters.at(i)),
-                    QString(kYearLetters.at(i))});
-  }
-  for (int i = 0; i < kYearLetters.size(); ++i) {
-    rows.push_back({QStringLiteral("%1 (%2 prefix)").arg(QLatin1String(kPrefixYears[i])).arg(kYearLetters.at(i)),
-                    QString(kYearLetters.at(i))});
-  }
-  for (const QString& id : AgeIds(today)) {
-    const int n = id.toInt();
-    const int year = 2000 + (n >= 50 ? n - 50 : n);
-    const QString label = n >= 50 ? QStringLiteral("Sep %1 - Feb %2 (%3)").arg(year).arg(year + 1).arg(id)
-                                  : QStringLiteral("Mar - Aug %1 (%2)").arg(year).arg(id);
-    rows.push_back({label, id});
-  }
-  return rows;
-}
-
-std::optional<Registration> ParseRegistration(const QString& text, const QDate& today) {
-  QString compact = text.toUpper();
-  compact.remove(QLatin1Char(' '));
-  const QStringList ids = AgeIds(today);
-  for (const Shape& shape : Shapes()) {
-    if (shape.classes.size() != compact.size()) continue;
-    bool ok = true;
-    for (int i = 0; i < compact.size() && ok; ++i) ok = Allowed(shape.classes.at(i)).contains(compact.at(i));
-    if (ok && shape.format == Format::Current) ok = ids.contains(compact.mid(2, 2));
-    if (ok) ok = Fits(shape, compact);
-    if (!ok) continue;
-    // A dateless plate's groups are letters then digits or digits then letters,
-    // so the space must fall between the two kinds.
-    return Registration{Display(compact, shape.spaceAfter), shape.format, AgeRowOf(shape, compact, ids)};
-  }
-  return std::nullopt;
-}
 
 bool CharReads(QChar plate, QChar word) {
   if (plate == word) return true;

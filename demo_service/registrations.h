@@ -8,32 +8,20 @@
 #include <optional>
 #include <vector>
 
-// The rules of UK registrations the demo service works with: the formats,
-// the vehicle-age periods, reading a plate as a word, and the ranges of plates
-// that share a pattern.
+#include "registration/registration_rules.h"
+
+// What the demo service does with registrations: the vehicle-age values it
+// offers plates by, reading a plate as a word, the ranges of plates that share a
+// pattern, and prices. The rules every registration follows are registration/'s;
+// the demo's code uses them under its own names.
 namespace demo {
 
-// Dateless and NorthernIreland marks carry no year; the other three date a vehicle.
-enum class Format { Dateless, Suffix, Prefix, Current, NorthernIreland };
-QString FormatName(Format format);
-
-// A registration in one of the formats.
-struct Registration {
-  QString text;  // display form with its space, e.g. "AB12 CDE"
-  Format format = Format::Dateless;
-  int ageRow = 0;  // row of the vehicle-age list it dates from; 0 for dateless
-};
-
-// Recognises a registration ("ab12cde", "AB12 CDE"); nullopt when it is none.
-std::optional<Registration> ParseRegistration(const QString& text, const QDate& today);
-
-// Rows of the vehicle-age list, oldest first: row 0 is a vehicle from before 1963
-// (dateless plates only); the last row is the newest period up to `today`.
-struct AgePeriod {
-  QString label;
-  QString code;  // the year letter or age identifier
-};
-std::vector<AgePeriod> AgePeriods(const QDate& today);
+using registration::AgePeriod;
+using registration::AgePeriods;
+using registration::Format;
+using registration::FormatName;
+using registration::ParseRegistration;
+using registration::Registration;
 
 // The age value a plate carries: its period's row minus 1 (dateless: -1), so a
 // plate is offered for a vehicle of row r when its value is at most r - 1 and a
