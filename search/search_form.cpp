@@ -300,6 +300,12 @@ void SearchForm::SetSearchFormVisible(bool visible) {
   for (QWidget* w : std::initializer_list<QWidget*>{Label2, bgtlbl, Label4, Label5, searchword, ageList}) {
     w->setVisible(visible);
   }
+  // The cards stay where they are, behind the results; while covered they are
+  // out of the Tab order, so the keyboard never lands on a card no one can see.
+  const Qt::FocusPolicy policy = visible ? Qt::TabFocus : Qt::NoFocus;
+  for (RoundedCard* card : budgetCards_) card->setFocusPolicy(policy);
+  for (RoundedCard* card : accuracyCards_) card->setFocusPolicy(policy);
+  SearchButtonCard->setFocusPolicy(policy);
 }
 
 void SearchForm::SelectAgeRowFor(qint16 maxAge) {

@@ -1,6 +1,7 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QApplication>
+#include <QTabBar>
 #include <QClipboard>
 #include <QMenu>
 #include <QPointer>
@@ -140,8 +141,17 @@ TEST_F(KeyboardTest, ArrowsAndEnterActOnRowsAndEscStepsBack) {
   SearchRose();
   auto* list = Find<PlateList>("ListBox1");
   ASSERT_NE(list, nullptr);
-  // Tab brings the keyboard to the result list, onto its first row.
-  for (int i = 0; i < 12 && FocusName() != QLatin1String("ListBox1"); ++i) Key(Qt::Key_Tab);
+  // Tab brings the keyboard to the result list, onto its first row, and on the
+  // way lands on nothing the results cover (the form's cards behind them).
+  QWidget* results = Find("searchResults");
+  ASSERT_NE(results, nullptr);
+  for (int i = 0; i < 12 && FocusName() != QLatin1String("ListBox1"); ++i) {
+    Key(Qt::Key_Tab);
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_TRUE(results->isAncestorOf(focus) || qobject_cast<QTabBar*>(focus))
+        << "Tab landed on " << focus->objectName().toStdString() << ", behind the results";
+  }
   ASSERT_EQ(FocusName(), QStringLiteral("ListBox1"));
   EXPECT_EQ(list->highlightedRow(), 0);
   Key(Qt::Key_Down);
