@@ -80,10 +80,8 @@ void SearchPage::LoadAgeData(std::function<void(bool online)> done) {
     host_.showMessage(QStringLiteral("Age list failed:\r\n") + failure.message);
     done(true);
   };
-  steps.offline = [this, done] {
-    form_->setAgeListLoading(false);
-    done(false);
-  };
+  steps.unreachable = [this] { form_->setAgeListLoading(false); };
+  steps.offline = [done] { done(false); };
   RunExchange(host_, this, AgeListExchange(), std::move(steps));
 }
 

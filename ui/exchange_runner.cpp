@@ -102,6 +102,7 @@ void RunExchange(PageHost& host, QObject* context, const Exchange& exchange, Exc
           if (run->overlay.focus) run->overlay.focus->setFocus(Qt::OtherFocusReason);
         }
         if (!run->wanted()) return;
+        if (run->steps.unreachable) run->steps.unreachable();
         run->host->showMessage(NoConnectionMessage());
         if (run->steps.offline) run->steps.offline();
       });

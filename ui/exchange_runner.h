@@ -18,6 +18,9 @@ struct ExchangeSteps {
   std::function<void()> sending;
   std::function<void(const QByteArray& body)> reply;
   std::function<void(const ServiceFailure& failure)> failure;
+  // The probe found no service, just before "No internet connection." is said:
+  // what shows work in progress stops here, not behind the message.
+  std::function<void()> unreachable;
   // "No internet connection." has been said; nothing was sent.
   std::function<void()> offline;
   // Asked before each step: false drops it unseen, e.g. a trader reply for an

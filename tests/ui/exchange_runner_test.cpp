@@ -118,9 +118,14 @@ TEST(RunExchange, AFailedProbeSendsNothingAndLeavesTheOverlayAsItWas) {
   host.waitOverlay().setCaption(QStringLiteral("Searching registrations..."));
   QObject context;
   Seen seen;
-  RunExchange(host, &context, Script("list.php", QStringLiteral("Loading...")), seen.record());
+  ExchangeSteps steps = seen.record();
+  // A spinner stops before the message goes up, not behind it.
+  qsizetype messagesWhenUnreachable = -1;
+  steps.unreachable = [&] { messagesWhenUnreachable = host.test.messages.size(); };
+  RunExchange(host, &context, Script("list.php", QStringLiteral("Loading...")), std::move(steps));
   ASSERT_TRUE(WaitFor([&] { return seen.done(); }));
   EXPECT_EQ(seen.steps, std::vector<std::string>{"offline"});
+  EXPECT_EQ(messagesWhenUnreachable, 0);
   EXPECT_EQ(host.test.messages, QStringList{NoConnectionMessage()});
   EXPECT_FALSE(host.waitOverlay().isShown());
   EXPECT_EQ(host.waitOverlay().caption(), QStringLiteral("Searching registrations..."));
