@@ -36,7 +36,9 @@ QStringList LoadSearchHistoryFile(const QString& path, const QLocale& locale) {
   }
   std::stable_sort(words.begin(), words.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (const auto& [index, value] : words) {
-    const QString word = locale.toUpper(value.trimmed());
+    // A value edited by hand may hold control characters; they never reach the
+    // pop-up or the next save.
+    const QString word = locale.toUpper(WithoutControlCharacters(value).trimmed());
     if (word.isEmpty() || list.contains(word, Qt::CaseInsensitive)) continue;
     list.append(word);
     if (list.size() == kMaxHistoryEntries) break;

@@ -113,6 +113,11 @@ TEST(SearchHistory, FileRoundTripAndTolerantLoading) {
   EXPECT_EQ(LoadSearchHistoryFile(path, kUk), QStringList{QStringLiteral("OK")});
   writeFile(path, "[SearchHistory]\nCount=abc\nWord0=x\n");
   EXPECT_TRUE(LoadSearchHistoryFile(path, kUk).isEmpty());
+  // Control characters in a value are not read back, so what is loaded is what
+  // the next save writes.
+  writeFile(path, QByteArray("[SearchHistory]\r\nCount=3\r\nWord0=KIM\x03|3000|2|0\r\nWord1=\x02\x7F\r\n"
+                             "Word2=stra\xC3\x9F" "e\x01\x00\x00\r\n", 75));
+  EXPECT_EQ(LoadSearchHistoryFile(path, kUk), (QStringList{QStringLiteral("KIM|3000|2|0"), QStringLiteral("STRASSE")}));
 }
 
 TEST(SearchHistory, SaveReplacesTheFileAtomically) {
