@@ -78,8 +78,13 @@ void TForm1::FormCreate() {
   connect(tabBar_, &QTabBar::tabBarClicked, this, [this](int index) {
     if (index == static_cast<int>(MainTab::Search)) MainNavigationClick(searchPage_);
   });
-  connect(searchPage_, &SearchPage::captionChanged, this,
-          [this](const QString& caption) { mainTabWindow->setTabText(static_cast<int>(MainTab::Search), caption); });
+  connect(searchPage_, &SearchPage::shortlistChanged, this, [this] {
+    if (dictionaryPage_) dictionaryPage_->MarkShortlisted();
+  });
+  connect(searchPage_, &SearchPage::captionChanged, this, [this](const QString& caption) {
+    mainTabWindow->setTabText(static_cast<int>(MainTab::Search), caption);
+    if (searchPage_->searchView() != SearchView::Details) detailsFromTab_ = -1;
+  });
 
   InstallKeyboardShortcuts();
   ApplyAdaptiveLayout();
@@ -107,6 +112,11 @@ void TForm1::InstallKeyboardShortcuts() {
   shortcut(QKeySequence(Qt::Key_Escape), back);
   shortcut(QKeySequence(Qt::ALT | Qt::Key_Left), back);
   shortcut(QKeySequence(Qt::Key_F1), [this] { ShowAboutBox(this, platform_); });
+  // Ctrl+B opens the shortlist, as a browser shows its bookmarks.
+  shortcut(QKeySequence(Qt::CTRL | Qt::Key_B), [this] {
+    switchToTab(MainTab::Search);
+    searchPage_->ShowShortlist();
+  });
   // The tab strip's context menu leads to the About box too.
   tabBar_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(tabBar_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
@@ -184,12 +194,31 @@ void TForm1::MainNavigationClick(QObject* sender) {
     tradingPage_->MainNavigation(sender == tradingTab_ || sender == tradingPage_,
                                  active == tradingTab_ && !leavingForSearch);
   }
+  const int backTo = sender == searchPage_ && active == searchPage_ && searchPage_->searchView() == SearchView::Details
+                         ? detailsFromTab_
+                         : -1;
   searchPage_->Navigate(active == searchPage_ ? NavigationEvent::SearchTabClicked : NavigationEvent::OtherTabActivated);
+  // Details opened from another tab's list go back to that list. Queued: a click
+  // on the tab strip picks the Search tab after this, when the press is handled.
+  if (backTo >= 0) QTimer::singleShot(0, this, [this, backTo] { mainTabWindow->setCurrentIndex(backTo); });
 }
 
 void TForm1::searchForWord(const QString& word) {
   switchToTab(MainTab::Search);
   searchPage_->SearchForWord(word);
+}
+
+void TForm1::showPlateDetails(const PlateData& plate, const QString& word) {
+  const int from = mainTabWindow->currentIndex();
+  switchToTab(MainTab::Search);
+  searchPage_->ShowPlateDetails(plate, word);
+  if (from != static_cast<int>(MainTab::Search) && searchPage_->searchView() == SearchView::Details) {
+    detailsFromTab_ = from;
+  }
+}
+
+bool TForm1::isShortlisted(const QString& registration) const {
+  return searchPage_->isShortlisted(registration);
 }
 
 void TForm1::switchToTab(MainTab tab) {

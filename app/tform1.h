@@ -35,6 +35,8 @@ class TForm1 : public QWidget, public PageHost {
   WaitOverlay& waitOverlay() override { return waitOverlay_; }
   bool startupLoading() const override { return FStartupLoading; }
   void searchForWord(const QString& word) override;
+  void showPlateDetails(const PlateData& plate, const QString& word) override;
+  bool isShortlisted(const QString& registration) const override;
 
   bool started() const { return FStarted; }
   // The pages, for a look at their state; the Dictionary, Valuation and
@@ -75,4 +77,7 @@ class TForm1 : public QWidget, public PageHost {
   bool FStarted = false;
   bool startQueued_ = false;
   bool FStartupLoading = false;
+  // The tab a plate's details on show were opened from, when not the Search tab
+  // (-1 otherwise): back from them returns there.
+  int detailsFromTab_ = -1;
 };

@@ -6,7 +6,8 @@
 #
 # The direction: app -> the features -> ui -> service; registration (the rules
 # of UK registrations) sits at the bottom beside service, for the features and
-# the demo service; search may use ranges; a feature's logic target (Qt Core
+# the demo service; search may use ranges and details (a plate's details and
+# the shortlist, shown in the Search tab); a feature's logic target (Qt Core
 # only) is used by its page target, never the other way round. Tests,
 # benchmarks and fuzz targets see the whole tree.
 #

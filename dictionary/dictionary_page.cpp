@@ -63,6 +63,9 @@ DictionaryPage::DictionaryPage(PageHost& host) : host_(host) {
   catListBox->setAccessibleName(QStringLiteral("Words and plates of the category"));
   dictTreeView->setAccessibleName(QStringLiteral("Categories"));
   // The keyboard's tap: a plate opens its link, a word searches.
+  connect(catListBox, &PlateList::rowDetailsRequested, this, [this](ResultRow* row) {
+    if (row && row->objectName() == QLatin1String("CategoryPlateRow")) host_.showPlateDetails(row->data(), QString());
+  });
   connect(catListBox, &PlateList::rowActivated, this, [this](ResultRow* row) {
     if (row->hasTemplate()) {
       rangeItemClick(row);
@@ -230,15 +233,22 @@ void DictionaryPage::AddPlateRow(const CategoryEntry& entry) {
     price->color = colours::kLowPrice;
     price->wordWrap = false;
   }
+  SetShortlistMark(row, host_.isShortlisted(row->data().registration()));
   row->invalidateLayout();
   connect(row, &ResultRow::clicked, this, [this](ResultRow* r) {
     if (!catListBox->dragMoved()) rangeItemClick(r);
   });
   connect(row, &ResultRow::contextMenuRequested, this, [this](ResultRow* r, QPoint at) {
     QPointer<ResultRow> target(r);
-    QMenu* menu = MakePlateRowMenu(this, r->data(), [this, target] {
-      if (target) rangeItemClick(target);
-    });
+    QMenu* menu = MakePlateRowMenu(
+        this, r->data(),
+        [this, target] {
+          if (target) rangeItemClick(target);
+        },
+        [this, target] {
+          // An interesting plate was found for no word.
+          if (target) host_.showPlateDetails(target->data(), QString());
+        });
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(at);
   });
@@ -268,4 +278,12 @@ void DictionaryPage::catListBoxClick(ResultRow* row) {
 void DictionaryPage::rangeItemClick(ResultRow* row) {
   if (!row) return;
   OpenPlateLink(host_, row->data().link);
+}
+
+void DictionaryPage::MarkShortlisted() {
+  for (ResultRow* row : catListBox->rows()) {
+    if (row->objectName() == QLatin1String("CategoryPlateRow")) {
+      SetShortlistMark(row, host_.isShortlisted(row->data().registration()));
+    }
+  }
 }

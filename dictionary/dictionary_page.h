@@ -27,6 +27,8 @@ class DictionaryPage : public QWidget {
   void ApplyLayout(double tabWidth);
   // Whether the list shows interesting plates (the wider list of larger rows).
   bool interestingMode() const { return FDictionaryInterestingMode; }
+  // Shows the shortlist star on the plate rows that are on the shortlist now.
+  void MarkShortlisted();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -22,6 +22,7 @@ RangeView::RangeView(PageHost& host, QObject* parent)
   connect(rangeList, &PlateList::viewportPositionChanged, this, &RangeView::listScrolled);
   connect(rangeList, &PlateList::viewportPositionChanged, this, &RangeView::rangeListViewportPositionChange);
   connect(rangeList, &PlateList::rowActivated, this, &RangeView::rowActivated);
+  connect(rangeList, &PlateList::rowDetailsRequested, this, &RangeView::rowDetailsRequested);
 }
 
 void RangeView::Seed(const PlateData& group, qint32 budget, qint32 accuracy) {
@@ -119,4 +120,10 @@ void RangeView::rangeItemClick(QObject* sender) {
   ResultRow* row = RowOfSender(sender);
   if (!row) return;
   OpenPlateLink(host_, row->data().link);
+}
+
+void RangeView::MarkRows(const std::function<bool(const PlateData&)>& marked) {
+  for (ResultRow* row : rangeList->rows()) {
+    if (row->hasTemplate()) SetShortlistMark(row, marked(row->data()));
+  }
 }

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointF>
 #include <QString>
+#include <functional>
 
 #include "service/failure.h"
 
@@ -37,6 +38,8 @@ class RangeView : public QObject {
   // Applies the paging rule again once the event loop is free: after a page was
   // added and after a resize, a list that does not fill its view yet asks for more.
   void CheckPagingSoon();
+  // Shows the shortlist star on the rows `marked` picks, and only on those.
+  void MarkRows(const std::function<bool(const PlateData&)>& marked);
 
   int rangePage() const { return FRangePage; }
   bool rangeLoading() const { return FRangeLoading; }
@@ -52,6 +55,8 @@ class RangeView : public QObject {
   void listScrolled(QPointF oldPos, QPointF newPos, bool contentSizeChanged);
   // Enter or Space on a highlighted row.
   void rowActivated(ResultRow* row);
+  // Alt+Enter on a highlighted row.
+  void rowDetailsRequested(ResultRow* row);
 
  private:
   void ShowRangeFailure(const ServiceFailure& failure);

@@ -13,6 +13,12 @@ QString BackCaption() {
 NavigationState Navigate(const NavigationState& state, NavigationEvent event) {
   switch (event) {
     case NavigationEvent::SearchTabClicked:
+      if (state.view == SearchView::Details) {
+        const SearchView back = state.detailsReturn;
+        const bool backAgain = back == SearchView::Range || back == SearchView::Shortlist;
+        return {back, backAgain ? BackCaption() : SearchCaption()};
+      }
+      if (state.view == SearchView::Shortlist) return {SearchView::Form, SearchCaption()};
       if (state.caption.compare(BackCaption(), Qt::CaseInsensitive) == 0) {
         return {SearchView::Results, SearchCaption()};
       }
@@ -24,6 +30,10 @@ NavigationState Navigate(const NavigationState& state, NavigationEvent event) {
       return {SearchView::Results, SearchCaption()};
     case NavigationEvent::RangeOpened:
       return {SearchView::Range, BackCaption()};
+    case NavigationEvent::DetailsOpened:
+      return {SearchView::Details, BackCaption(), state.view == SearchView::Details ? state.detailsReturn : state.view};
+    case NavigationEvent::ShortlistOpened:
+      return {SearchView::Shortlist, BackCaption()};
   }
   return state;
 }

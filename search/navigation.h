@@ -2,8 +2,8 @@
 
 #include <QString>
 
-// The three views of the Search tab and the caption its tab shows.
-enum class SearchView { Form, Results, Range };
+// The views of the Search tab and the caption its tab shows.
+enum class SearchView { Form, Results, Range, Details, Shortlist };
 
 QString InitialSearchCaption();  // "⌕  Search", shown until the first navigation
 QString SearchCaption();         // "🔍 Search"
@@ -12,6 +12,8 @@ QString BackCaption();           // "‹ Back"
 struct NavigationState {
   SearchView view = SearchView::Form;
   QString caption = InitialSearchCaption();
+  // The view a plate's details go back to.
+  SearchView detailsReturn = SearchView::Form;
 };
 
 enum class NavigationEvent {
@@ -20,7 +22,11 @@ enum class NavigationEvent {
   SearchSucceeded,    // a reply was shown, including the no-match row
   RangeOpened,        // a group row was tapped
   TryAnotherWord,     // "Try another word" on the no-match row
+  DetailsOpened,      // a plate's details, from whatever view was showing
+  ShortlistOpened,    // the shortlist, from the form
 };
 
-// The navigation rules as one pure transition.
+// The navigation rules as one pure transition. Back (a click on the Search tab
+// while it says "‹ Back") leads from a range to the results, from the shortlist
+// to the form and from a plate's details to the view they were opened from.
 NavigationState Navigate(const NavigationState& state, NavigationEvent event);

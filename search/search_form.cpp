@@ -1,6 +1,7 @@
 #include "search/search_form.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -11,11 +12,13 @@
 #include <QValidator>
 #include <cmath>
 
+#include "search/age_typing.h"
 #include "search/history_popup.h"
 #include "search/search_layout.h"
+#include "service/layout_units.h"
 #include "ui/colours.h"
 #include "ui/field_edit.h"
-#include "service/layout_units.h"
+#include "ui/platform.h"
 #include "ui/rounded_card.h"
 #include "ui/spinner.h"
 #include "ui/style.h"
@@ -36,6 +39,8 @@ class WordValidator : public QValidator {
 constexpr CardButtonStyle kChoiceStyle{colours::kUnselectedFill, colours::kChoiceBorder, 6, 15, true,
                                        colours::kTextBright};
 constexpr CardButtonStyle kSearchStyle{colours::kPrimaryFill, colours::kPrimaryBorder, 7, 20, true, colours::kWhite};
+constexpr CardButtonStyle kShortlistStyle{colours::kUnselectedFill, colours::kChoiceBorder, 11, 13, true,
+                                          colours::kPlateGold};
 
 QLabel* makeCaption(QWidget* parent, const QString& name, const QString& text, int y) {
   QLabel* label = MakeLabel(parent, name, text, 14, colours::kTextLabel);
@@ -70,7 +75,8 @@ class AgeRowDelegate : public QStyledItemDelegate {
 SearchForm::SearchForm(QWidget* page, TSearchCriteria& criteria, const TPlatform& platform)
     : QObject(page),
       criteria_(criteria),
-      SearchPanel(new RoundedCard(page, QStringLiteral("SearchPanel"), colours::kCardFill, colours::kCardBorder, 8)) {
+      SearchPanel(new RoundedCard(page, QStringLiteral("SearchPanel"), colours::kCardFill, colours::kCardBorder, 8)),
+      platform_(platform) {
   build();
   history_ = new HistoryPopup(*this, searchword, SearchPanel, criteria_, platform);
   history_->LoadSearchHistory();
@@ -182,13 +188,20 @@ void SearchForm::build() {
   SearchButtonCard->setGeometry(12, 399, 358, 48);
   connect(SearchButtonCard, &RoundedCard::clicked, this, &SearchForm::searchClicked);
 
+  ShortlistCard = MakeCardButton(panel, QStringLiteral("ShortlistCard"), QStringLiteral("ShortlistText"),
+                                 QStringLiteral("\u2606 Shortlist"), kShortlistStyle);
+  ShortlistCard->setGeometry(242, 6, 128, 22);
+  ShortlistCard->setToolTip(QStringLiteral("The plates you keep while comparing (Ctrl+B)"));
+  connect(ShortlistCard, &RoundedCard::clicked, this, &SearchForm::shortlistClicked);
+  ageList->installEventFilter(this);
+
   // Reading order for the Tab key: word, budget, vehicle age, accuracy, SEARCH.
   QWidget* previous = searchword;
-  for (QWidget* next :
-       {static_cast<QWidget*>(budgetCards_[0]), static_cast<QWidget*>(budgetCards_[1]),
-        static_cast<QWidget*>(budgetCards_[2]), static_cast<QWidget*>(budgetCards_[3]), static_cast<QWidget*>(ageList),
-        static_cast<QWidget*>(accuracyCards_[0]), static_cast<QWidget*>(accuracyCards_[1]),
-        static_cast<QWidget*>(accuracyCards_[2]), static_cast<QWidget*>(SearchButtonCard)}) {
+  for (QWidget* next : {static_cast<QWidget*>(budgetCards_[0]), static_cast<QWidget*>(budgetCards_[1]),
+                        static_cast<QWidget*>(budgetCards_[2]), static_cast<QWidget*>(budgetCards_[3]),
+                        static_cast<QWidget*>(ageList), static_cast<QWidget*>(accuracyCards_[0]),
+                        static_cast<QWidget*>(accuracyCards_[1]), static_cast<QWidget*>(accuracyCards_[2]),
+                        static_cast<QWidget*>(SearchButtonCard), static_cast<QWidget*>(ShortlistCard)}) {
     QWidget::setTabOrder(previous, next);
     previous = next;
   }
@@ -199,6 +212,47 @@ void SearchForm::build() {
   for (RoundedCard* card : budgetCards_) card->setAccessibleDescription(QStringLiteral("Budget"));
   for (RoundedCard* card : accuracyCards_) card->setAccessibleDescription(QStringLiteral("Accuracy"));
   SearchButtonCard->setAccessibleDescription(QStringLiteral("Search registrations for the word"));
+  ShortlistCard->setAccessibleDescription(QStringLiteral("The plates you keep while comparing"));
+  ageList->setAccessibleDescription(
+      QStringLiteral("The age of the vehicle the plate is for; type its registration to find its row"));
+}
+
+void SearchForm::setShortlistCount(int count) {
+  const QString caption =
+      count > 0 ? QStringLiteral("\u2605 Shortlist (%1)").arg(count) : QStringLiteral("\u2606 Shortlist");
+  CardCaption(ShortlistCard)->setText(caption);
+  ShortlistCard->setAccessibleName(count > 0 ? QStringLiteral("Shortlist, %1 %2")
+                                                   .arg(count)
+                                                   .arg(count == 1 ? QStringLiteral("plate") : QStringLiteral("plates"))
+                                             : QStringLiteral("Shortlist"));
+}
+
+bool SearchForm::ageListKeyTyped(QKeyEvent* event) {
+  const QString text = event->text();
+  if (event->key() == Qt::Key_Backspace) {
+    ageTyped_.chop(1);
+    ageTypedAt_.start();
+    return true;
+  }
+  if (text.size() != 1 || !(text.at(0).isLetterOrNumber() || text.at(0) == QLatin1Char(' ')) ||
+      (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+    return false;
+  }
+  if (!ageTypedAt_.isValid() || ageTypedAt_.elapsed() > kAgeTypingPauseMs) ageTyped_.clear();
+  ageTypedAt_.start();
+  ageTyped_ += text;
+  std::vector<AgeRow> rows;
+  rows.reserve(static_cast<size_t>(ageList->count()));
+  for (int i = 0; i < ageList->count(); ++i) {
+    rows.push_back({ageList->item(i)->text(), ageList->item(i)->data(Qt::UserRole).toString()});
+  }
+  if (const std::optional<int> row = AgeRowForTyped(ageTyped_, rows, platform_.now().date())) {
+    ageList->setCurrentRow(*row);
+    ageList->scrollToItem(ageList->item(*row));
+  }
+  // Typed characters never jump to a row by its first letter: only a whole
+  // registration or identifier moves the selection.
+  return true;
 }
 
 void SearchForm::ShowAgeList(const QByteArray& body) {
@@ -297,7 +351,8 @@ void SearchForm::SetWord(const QString& text) {
 }
 
 void SearchForm::SetSearchFormVisible(bool visible) {
-  for (QWidget* w : std::initializer_list<QWidget*>{Label2, bgtlbl, Label4, Label5, searchword, ageList}) {
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{Label2, bgtlbl, Label4, Label5, searchword, ageList, ShortlistCard}) {
     w->setVisible(visible);
   }
   // The cards stay where they are, behind the results; while covered they are
@@ -329,6 +384,8 @@ void SearchForm::applyLayout(const SearchPageLayout& l) {
   Place(Label5, l.accuracyCaption);
   for (int i = 0; i < 3; ++i) Place(accuracyCards_[i], l.accuracyCards[i]);
   Place(SearchButtonCard, l.searchButton);
+  Place(ShortlistCard, l.shortlistButton);
+  SetFontSize(CardCaption(ShortlistCard), l.shortlistFont);
 
   for (QWidget* caption : std::initializer_list<QWidget*>{Label2, bgtlbl, Label4, Label5}) {
     SetFontSize(caption, l.captionFont);
@@ -341,6 +398,9 @@ void SearchForm::applyLayout(const SearchPageLayout& l) {
 }
 
 bool SearchForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == ageList && event->type() == QEvent::KeyPress) {
+    if (ageListKeyTyped(static_cast<QKeyEvent*>(event))) return true;
+  }
   // Only the primary button starts a new word; a right click opens the field's menu.
   if (watched == searchword && event->type() == QEvent::MouseButtonRelease &&
       static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QStringList>
 #include <array>
@@ -7,6 +8,7 @@
 #include "search/criteria.h"
 
 class HistoryPopup;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -62,9 +64,13 @@ class SearchForm : public QObject {
   QSize panelSize() const;
   void applyLayout(const SearchPageLayout& layout);
 
+  // The shortlist button's caption counts the kept plates.
+  void setShortlistCount(int count);
+
  Q_SIGNALS:
   void searchClicked();
   void wordFieldClicked();
+  void shortlistClicked();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -81,6 +87,8 @@ class SearchForm : public QObject {
   void mediumClick();
   void gowildClick();
   void searchwordChange(const QString& text);
+  // A key typed into the age list: a registration or age identifier selects its row.
+  bool ageListKeyTyped(QKeyEvent* event);
 
   TSearchCriteria& criteria_;
   RoundedCard* SearchPanel;
@@ -94,6 +102,10 @@ class SearchForm : public QObject {
   QLabel* Label5;
   std::array<RoundedCard*, 3> accuracyCards_{};  // AccuracyExactCard … AccuracyWildCard
   RoundedCard* SearchButtonCard;
+  RoundedCard* ShortlistCard;
+  QString ageTyped_;
+  QElapsedTimer ageTypedAt_;
+  const TPlatform& platform_;
   Spinner* ageSpinner_ = nullptr;
   HistoryPopup* history_ = nullptr;
 };

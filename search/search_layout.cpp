@@ -33,6 +33,10 @@ SearchPageLayout ComputeSearchPageLayout(double width, double height) {
   for (int i = 0; i < 3; ++i) l.accuracyCards[i] = StoreRect(kMargin + i * (a + kGap), bottom + 30, a, kCardHeight);
   l.searchButton = StoreRect(kMargin, bottom + 80, full, 48);
   l.historyPopup = StoreRect(l.wordField.x(), l.wordField.bottom() + 2, l.wordField.width(), 0);
+  // The caption's words take the left of its line; the shortlist's button sits
+  // in the room at its right end and moves nothing.
+  const double shortlistWidth = StoreF(128 * s);
+  l.shortlistButton = StoreRect(width - kMargin - shortlistWidth, 6, shortlistWidth, 22);
 
   l.captionFont = StoreF(14 * s);
   l.wordFont = StoreF(22 * s);
@@ -40,5 +44,6 @@ SearchPageLayout ComputeSearchPageLayout(double width, double height) {
   l.unlimitedFont = StoreF(14 * s);
   l.accuracyFont = StoreF(15 * s);
   l.searchFont = StoreF(20 * s);
+  l.shortlistFont = StoreF(13 * s);
   return l;
 }

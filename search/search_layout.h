@@ -21,6 +21,7 @@ struct SearchPageLayout {
   std::array<QRectF, 3> accuracyCards{};  // exact, medium, wild
   QRectF searchButton;                    // SearchButtonCard
   QRectF historyPopup;                    // x, top and width; its height is the list's own
+  QRectF shortlistButton;                 // ShortlistCard, at the right end of the word caption's line
 
   double captionFont = 14;
   double wordFont = 22;
@@ -28,6 +29,7 @@ struct SearchPageLayout {
   double unlimitedFont = 14;
   double accuracyFont = 15;
   double searchFont = 20;
+  double shortlistFont = 13;
 };
 
 // The design size of the search card (its page at 394 x 566 less the margins).

@@ -6,6 +6,10 @@
 #include <QStackedWidget>
 #include <QTimer>
 
+#include "details/plate_details.h"
+#include "details/plate_details_view.h"
+#include "details/shortlist_store.h"
+#include "details/shortlist_view.h"
 #include "ranges/range_view.h"
 #include "search/search_form.h"
 #include "search/search_layout.h"
@@ -18,6 +22,7 @@ SearchPage::SearchPage(PageHost& host) : host_(host) {
   setObjectName(QStringLiteral("Search"));
   form_ = new SearchForm(this, SearchCriteria, host.platform());
   range_ = new RangeView(host, this);
+  shortlist_ = new ShortlistStore(host, this);
   BuildResultPages();
 
   FSearchStatusTimer = new QTimer(this);
@@ -40,7 +45,19 @@ SearchPage::SearchPage(PageHost& host) : host_(host) {
   // Enter on a highlighted row acts as a tap on it.
   connect(ListBox1, &PlateList::rowActivated, this, &SearchPage::ActivateRow);
   connect(range_, &RangeView::rowActivated, this, &SearchPage::ActivateRow);
+  // Alt+Enter on a highlighted single plate opens its details.
+  connect(ListBox1, &PlateList::rowDetailsRequested, this, &SearchPage::ShowRowDetails);
+  connect(range_, &RangeView::rowDetailsRequested, this, &SearchPage::ShowRowDetails);
   ListBox1->setAccessibleName(QStringLiteral("Search results"));
+
+  connect(form_, &SearchForm::shortlistClicked, this, &SearchPage::ShowShortlist);
+  connect(shortlistView_, &ShortlistView::detailsRequested, this, &SearchPage::ShowPlateDetails);
+  connect(shortlist_, &ShortlistStore::changed, this, [this] {
+    MarkShortlistedRows();
+    form_->setShortlistCount(static_cast<int>(shortlist_->entries().size()));
+    Q_EMIT shortlistChanged();
+  });
+  form_->setShortlistCount(static_cast<int>(shortlist_->entries().size()));
 }
 
 SearchPage::~SearchPage() {
@@ -63,6 +80,10 @@ void SearchPage::BuildResultPages() {
   DataMemo->setReadOnly(true);
   searchResults->addWidget(debug);
   searchResults->addWidget(range_->page());
+  details_ = new PlateDetailsView(host_, *shortlist_);
+  searchResults->addWidget(details_);
+  shortlistView_ = new ShortlistView(host_, *shortlist_);
+  searchResults->addWidget(shortlistView_);
 }
 
 void SearchPage::resizeEvent(QResizeEvent* event) {
@@ -101,13 +122,49 @@ void SearchPage::ApplyNavigation(const NavigationState& state) {
       break;
     case SearchView::Results:
     case SearchView::Range:
+    case SearchView::Details:
+    case SearchView::Shortlist: {
       form_->SetSearchFormVisible(false);
-      searchResults->setCurrentIndex(state.view == SearchView::Results ? 0 : 2);
+      const int page = state.view == SearchView::Results   ? 0
+                       : state.view == SearchView::Range   ? 2
+                       : state.view == SearchView::Details ? 3
+                                                           : 4;
+      searchResults->setCurrentIndex(page);
       searchResults->show();
       searchResults->raise();
       break;
+    }
   }
   Q_EMIT captionChanged(state.caption);
+}
+
+void SearchPage::ShowPlateDetails(const PlateData& plate, const QString& word) {
+  if (plate.isGroup()) return;
+  details_->ShowPlate(plate, word);
+  Navigate(NavigationEvent::DetailsOpened);
+  details_->setFocus(Qt::OtherFocusReason);
+}
+
+void SearchPage::ShowShortlist() {
+  shortlistView_->Refresh();
+  Navigate(NavigationEvent::ShortlistOpened);
+}
+
+bool SearchPage::isShortlisted(const QString& registration) const {
+  return shortlist_->contains(registration);
+}
+
+void SearchPage::ShowRowDetails(ResultRow* row) {
+  if (!row || !row->hasTemplate() || row->data().isGroup()) return;
+  ShowPlateDetails(row->data(), resultsWord_);
+}
+
+void SearchPage::MarkShortlistedRows() {
+  const auto marked = [this](const PlateData& d) { return !d.isGroup() && shortlist_->contains(d.registration()); };
+  for (ResultRow* row : ListBox1->rows()) {
+    if (row->hasTemplate()) SetShortlistMark(row, marked(row->data()));
+  }
+  range_->MarkRows(marked);
 }
 
 void SearchPage::SearchForWord(const QString& word) {
@@ -126,11 +183,17 @@ const QStringList& SearchPage::searchHistory() const {
 void SearchPage::ConnectRow(ResultRow* row) {
   connect(row, &ResultRow::pressed, this, &SearchPage::ResultItemMouseDown);
   connect(row, &ResultRow::released, this, &SearchPage::ResultItemMouseUp);
+  if (!row->data().isGroup()) SetShortlistMark(row, shortlist_->contains(row->data().registration()));
   connect(row, &ResultRow::contextMenuRequested, this, [this](ResultRow* r, QPoint at) {
     QPointer<ResultRow> target(r);
-    QMenu* menu = MakePlateRowMenu(this, r->data(), [this, target] {
-      if (target) ActivateRow(target);
-    });
+    QMenu* menu = MakePlateRowMenu(
+        this, r->data(),
+        [this, target] {
+          if (target) ActivateRow(target);
+        },
+        [this, target] {
+          if (target) ShowRowDetails(target);
+        });
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(at);
   });

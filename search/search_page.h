@@ -13,6 +13,7 @@
 #include "service/failure.h"
 
 class PageHost;
+class PlateDetailsView;
 class PlateList;
 class QLabel;
 class QPlainTextEdit;
@@ -21,6 +22,9 @@ class QTimer;
 class RangeView;
 class ResultRow;
 class SearchForm;
+class ShortlistStore;
+class ShortlistView;
+struct PlateData;
 struct SearchRequest;
 
 // The Search tab: the criteria form with its history pop-up, and the results
@@ -51,6 +55,14 @@ class SearchPage : public QWidget {
   // The form, with `word` in the word field, then a search with the settings as they are.
   void SearchForWord(const QString& word);
 
+  // The details of a single plate, found for `word`, in front of whatever the
+  // tab shows; Back returns to it.
+  void ShowPlateDetails(const PlateData& plate, const QString& word);
+  // The kept plates, opened from the form.
+  void ShowShortlist();
+  const ShortlistStore& shortlist() const { return *shortlist_; }
+  bool isShortlisted(const QString& registration) const;
+
   // The reply step of a search: parses, filters and shows the rows. Public for
   // the benchmark that measures building a page of rows.
   void ShowSearchResults(const QByteArray& bytes, const SearchRequest& sent);
@@ -59,6 +71,8 @@ class SearchPage : public QWidget {
 
  Q_SIGNALS:
   void captionChanged(const QString& caption);
+  // A plate was added to or removed from the shortlist.
+  void shortlistChanged();
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -79,6 +93,8 @@ class SearchPage : public QWidget {
   void AddNoMatchRow();
   void ReturnToFormAfterFailure();
   void ConnectRow(ResultRow* row);
+  void ShowRowDetails(ResultRow* row);
+  void MarkShortlistedRows();
   void ApplyNavigation(const NavigationState& state);
 
   PageHost& host_;
@@ -91,6 +107,11 @@ class SearchPage : public QWidget {
   QLabel* SearchResultsDisclaimer;
   QPlainTextEdit* DataMemo;
   QTimer* FSearchStatusTimer;
+  ShortlistStore* shortlist_;
+  PlateDetailsView* details_;
+  ShortlistView* shortlistView_;
+  // The word the rows on show were found for.
+  QString resultsWord_;
 
   int FSearchStatusStage = 0;
   QDateTime FSearchStatusStarted;

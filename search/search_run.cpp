@@ -117,6 +117,7 @@ void SearchPage::ShowSearchResults(const QByteArray& bytes, const SearchRequest&
   ListBox1->beginUpdate();
   try {
     const SearchResultData data = ParseSearchResults(bytes, sent, QLocale());
+    resultsWord_ = sent.word;
     for (const PlateData& d : data.rows) ConnectRow(AddPlateRow(*ListBox1, d, kSearchRowStyle));
     ListBox1->endUpdate();
     static_cast<ListPage*>(searchResults->widget(0))->setDisclaimerHeight(data.anyMirror ? 42 : 30);

@@ -21,6 +21,9 @@ struct PlateData {
   bool mirror = false;
 
   bool isGroup() const { return groupSize > 1; }
+  // The registration the row stands for: the mark as the service writes it, or
+  // the plate's characters when it sent none.
+  QString registration() const { return (mark.trimmed().isEmpty() ? plateText : mark).trimmed(); }
 };
 
 // "£" followed by the value with two decimals and the locale's separators

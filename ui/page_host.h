@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "service/plate_data.h"
 #include "ui/platform.h"
 
 class WaitOverlay;
@@ -26,4 +27,9 @@ class PageHost {
   virtual void searchForWord(const QString& word) = 0;
   // Runs the layout pass of the whole window again.
   virtual void ApplyAdaptiveLayout() = 0;
+  // Shows the details of a single plate in the Search tab, found for `word`
+  // (empty when it was found for none).
+  virtual void showPlateDetails(const PlateData& plate, const QString& word) = 0;
+  // Whether the registration is on the user's shortlist.
+  virtual bool isShortlisted(const QString& registration) const = 0;
 };

@@ -106,7 +106,14 @@ void PlateList::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Space:
-      if (highlighted_ >= 0 && highlighted_ < rows_.size()) Q_EMIT rowActivated(rows_[highlighted_]);
+      if (highlighted_ >= 0 && highlighted_ < rows_.size()) {
+        // Alt+Enter asks for the row's details, as it asks for properties elsewhere.
+        if (event->modifiers() & Qt::AltModifier) {
+          Q_EMIT rowDetailsRequested(rows_[highlighted_]);
+        } else {
+          Q_EMIT rowActivated(rows_[highlighted_]);
+        }
+      }
       break;
     default:
       QScrollArea::keyPressEvent(event);

@@ -45,6 +45,8 @@ class PlateList : public QScrollArea {
   void viewportPositionChanged(QPointF oldPosition, QPointF newPosition, bool contentSizeChanged);
   // Enter or Space on the highlighted row: the keyboard's tap.
   void rowActivated(ResultRow* row);
+  // Alt+Enter on the highlighted row.
+  void rowDetailsRequested(ResultRow* row);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

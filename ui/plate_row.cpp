@@ -337,7 +337,8 @@ void ResultRow::contextMenuEvent(QContextMenuEvent* event) {
   Q_EMIT contextMenuRequested(this, event->globalPos());
 }
 
-QMenu* MakePlateRowMenu(QWidget* parent, const PlateData& plate, std::function<void()> act) {
+QMenu* MakePlateRowMenu(QWidget* parent, const PlateData& plate, std::function<void()> act,
+                        std::function<void()> details) {
   auto* menu = new QMenu(parent);
   const QString registration = TrimControl(plate.mark.isEmpty() ? plate.plateText : plate.mark);
   QAction* copy = menu->addAction(QStringLiteral("Copy registration"));
@@ -347,7 +348,36 @@ QMenu* MakePlateRowMenu(QWidget* parent, const PlateData& plate, std::function<v
   QObject::connect(open, &QAction::triggered, menu, [act = std::move(act)] {
     if (act) act();
   });
+  if (details && !plate.isGroup()) {
+    QAction* more = menu->addAction(QStringLiteral("Details"));
+    more->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Return));
+    more->setShortcutVisibleInContextMenu(true);
+    QObject::connect(more, &QAction::triggered, menu, [details = std::move(details)] { details(); });
+  }
   return menu;
+}
+
+void SetShortlistMark(ResultRow* row, bool on) {
+  if (!row || HasShortlistMark(row) == on) return;
+  // A screen reader hears the star too.
+  row->setAccessibleName(PlateAccessibleText(row->data()) + (on ? QStringLiteral(", on your shortlist") : QString()));
+  if (!on) {
+    row->elements().removeDirectChild(QStringLiteral("ShortlistMark"));
+  } else {
+    // A dark star in the plate's empty top left corner, clear of its characters.
+    auto star = MakeRowElement(QStringLiteral("ShortlistMark"), Kind::Text, Align::None, QRectF(10, 4, 13, 13));
+    star->text = QStringLiteral("\u2605");
+    star->fontSize = 11;
+    star->color = colours::kBlack;
+    star->textAlign = Qt::AlignCenter;
+    star->hint = QStringLiteral("On your shortlist");
+    row->elements().add(std::move(star));
+  }
+  row->invalidateLayout();
+}
+
+bool HasShortlistMark(ResultRow* row) {
+  return row && row->elements().directChild(QStringLiteral("ShortlistMark"));
 }
 
 bool ResultRow::event(QEvent* event) {

@@ -135,8 +135,15 @@ class QMenu;
 
 // The menu of a plate row: "Copy registration" (the mark as written, with its
 // space), then "Show plates" for a range or "Open listing" for a single plate,
-// which runs `act`. The caller shows it and owns it.
-QMenu* MakePlateRowMenu(QWidget* parent, const PlateData& plate, std::function<void()> act);
+// which runs `act`, and for a single plate "Details" (Alt+Enter), which runs
+// `details` when one is given. The caller shows it and owns it.
+QMenu* MakePlateRowMenu(QWidget* parent, const PlateData& plate, std::function<void()> act,
+                        std::function<void()> details = {});
+
+// Shows or hides the small star of a plate on the shortlist, in the top left
+// corner of the gold plate; nothing else in the row moves.
+void SetShortlistMark(ResultRow* row, bool on);
+bool HasShortlistMark(ResultRow* row);
 
 // The family name of the plate typeface.
 inline QString PlateFamily() {

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QDesktopServices>
+#include <QFileDialog>
 #include <QDir>
 #include <QIcon>
 #include <QMessageBox>
@@ -36,5 +37,9 @@ TPlatform TPlatform::Production(const QString& baseUrl) {
   };
   p.openLink = [](const QString& link) { return QDesktopServices::openUrl(QUrl(link)); };
   p.now = [] { return QDateTime::currentDateTime(); };
+  p.chooseSaveFile = [](QWidget* parent, const QString& suggested) {
+    return QFileDialog::getSaveFileName(parent, QStringLiteral("Export shortlist"), suggested,
+                                        QStringLiteral("CSV files (*.csv)"));
+  };
   return p;
 }

@@ -25,6 +25,9 @@ struct TPlatform {
   // Asks the system to open a link with its default handler; true when accepted.
   std::function<bool(const QString& link)> openLink;
   std::function<QDateTime()> now;
+  // A Save dialog: the path chosen for a new file, starting at `suggested`;
+  // empty when the user cancelled.
+  std::function<QString(QWidget* parent, const QString& suggested)> chooseSaveFile;
   // Every request time-out is multiplied by this; 1 in the product. Tests shrink
   // it so that a time-out can be seen in milliseconds rather than a minute.
   double timeoutScale = 1.0;

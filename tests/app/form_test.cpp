@@ -28,7 +28,8 @@ TEST_F(FormTest, WindowDesignAndStartupLoad) {
   ASSERT_NE(results, nullptr);
   EXPECT_EQ(results->parentWidget()->objectName(), QStringLiteral("Search"));
   EXPECT_FALSE(results->isVisible());
-  EXPECT_EQ(results->count(), 3);
+  // Results, the reply text, a range page, a plate's details and the shortlist.
+  EXPECT_EQ(results->count(), 5);
   EXPECT_FALSE(Find("waitBox")->isVisible());
   EXPECT_EQ(Overlay(*form).caption(), QStringLiteral("Loading..."));
 

@@ -226,8 +226,9 @@ TEST_F(KeyboardTest, ARowsMenuCopiesItsRegistrationAndOpensIt) {
   ResultRow* single = rows[1];
   QMenu* menu = OpenRowMenu(single);
   ASSERT_NE(menu, nullptr);
-  ASSERT_EQ(menu->actions().size(), 2);
+  ASSERT_EQ(menu->actions().size(), 3);
   EXPECT_EQ(menu->actions()[1]->text(), QStringLiteral("Open listing"));
+  EXPECT_EQ(menu->actions()[2]->text(), QStringLiteral("Details"));
   ChooseFromMenu(menu, 0);
   EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("ROS 3"));
   EXPECT_TRUE(platform.opened.isEmpty());

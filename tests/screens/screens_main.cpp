@@ -25,6 +25,8 @@
 #include "tests/support/controls.h"
 #include "tests/support/test_platform.h"
 #include "ui/plate_list.h"
+#include "service/plate_data.h"
+#include <functional>
 #include "ui/plate_row.h"
 #include "ui/rounded_card.h"
 #include "ui/theme.h"
@@ -71,6 +73,7 @@ bool overlayHidden(TForm1& form) {
 
 // The Trading tab's views, rendered at the end (below).
 void saveTradingViews(const QString& out);
+void saveDetailsViews(const QString& out);
 
 }  // namespace
 
@@ -217,6 +220,7 @@ int main(int argc, char** argv) {
   save(&other, out, "valuation-long.png");
   other.resize(1000, 700);
   save(&other, out, "valuation-long-wide.png");
+  saveDetailsViews(out);
   return 0;
 }
 
@@ -281,6 +285,62 @@ void saveTradingViews(const QString& out) {
   click(find(form, "TradingMyPlatesTitle"));
   loaded();
   save(&form, out, "trading-wide.png");
+}
+
+// A plate's details from a search (a DVLA plate, read with a mis-spacing, and a
+// trader's plate), each kept on the shortlist, then the shortlist itself.
+void saveDetailsViews(const QString& out) {
+  QTemporaryDir data;
+  demo::ServiceOptions options;
+  options.dataDir = data.path();
+  options.quiet = true;
+  demo::DemoService service(options);
+  service.start();
+  TestPlatform platform;
+  TForm1 form(platform.make(service.baseUrl()));
+  form.resize(394, 566);
+  form.show();
+  WaitFor([&] { return form.started() && !form.startupLoading(); });
+  QLineEdit* word = find<QLineEdit>(form, "searchword");
+  click(word);
+  QTest::keyClicks(word, QStringLiteral("ROSE"));
+  find<QWidget>(form, "SearchHistoryPopup")->hide();
+  click(find(form, "AccuracyWildCard"));
+  click(find(form, "BudgetUnlimitedCard"));
+  click(find(form, "SearchButtonCard"));
+  overlayHidden(form);
+  auto* list = find<PlateList>(form, "ListBox1");
+  // Alt+Enter on a highlighted row opens its details.
+  const auto openDetails = [&](const std::function<bool(const PlateData&)>& pick) {
+    if (Search(form).searchView() == SearchView::Details) QTest::keyClick(&form, Qt::Key_Escape);
+    for (int i = 0; i < list->count(); ++i) {
+      const PlateData& d = list->rows().at(i)->data();
+      if (!d.isGroup() && pick(d)) {
+        list->setFocus();
+        list->setHighlightedRow(i);
+        QTest::keyClick(list, Qt::Key_Return, Qt::AltModifier);
+        return true;
+      }
+    }
+    return false;
+  };
+  if (openDetails([](const PlateData& d) { return d.icon == SourceIcon::Dvla; })) {
+    save(&form, out, "details-dvla.png");
+    QTest::keyClick(&form, Qt::Key_D, Qt::ControlModifier);
+  }
+  if (openDetails([](const PlateData& d) { return d.icon == SourceIcon::Trader; })) {
+    save(&form, out, "details-trader.png");
+    form.resize(1000, 700);
+    save(&form, out, "details-wide.png");
+    form.resize(394, 566);
+    QTest::keyClick(&form, Qt::Key_D, Qt::ControlModifier);
+  }
+  QTest::keyClick(&form, Qt::Key_Escape);
+  save(&form, out, "results-starred.png");
+  QTest::keyClick(&form, Qt::Key_B, Qt::ControlModifier);
+  save(&form, out, "shortlist.png");
+  form.resize(1000, 700);
+  save(&form, out, "shortlist-wide.png");
 }
 
 }  // namespace

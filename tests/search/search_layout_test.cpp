@@ -27,6 +27,9 @@ TEST(SearchPageLayout, DesignSizeKeepsTheDesign) {
   // The history pop-up hangs 2 below the word field, as wide as it; its height
   // follows its entries.
   ExpectRect(l.historyPopup, QRectF(12, 68, 358, 0), "SearchHistoryPopup");
+  // The shortlist's button sits at the right end of the word caption's line.
+  ExpectRect(l.shortlistButton, QRectF(242, 6, 128, 22), "ShortlistCard");
+  EXPECT_DOUBLE_EQ(l.shortlistFont, 13);
   const double fonts[] = {l.captionFont, l.wordFont, l.budgetFont, l.unlimitedFont, l.accuracyFont, l.searchFont};
   const double base[] = {14, 22, 15, 14, 15, 20};
   for (int i = 0; i < 6; ++i) EXPECT_DOUBLE_EQ(fonts[i], base[i]) << i;
@@ -43,6 +46,12 @@ TEST(SearchPageLayout, FontsScaleWithTheWidthBetweenOneAndOnePointFourFive) {
     EXPECT_NEAR(l.scale, c.scale, 1e-9) << c.width;
     EXPECT_NEAR(l.wordFont, c.wordFont, 1e-5) << c.width;
     EXPECT_NEAR(l.searchFont, StoreF(20 * c.scale), 1e-9) << c.width;
+    // The shortlist's button grows with the fonts and keeps to the right edge,
+    // clear of the caption's words at the left.
+    EXPECT_NEAR(l.shortlistButton.width(), StoreF(128 * c.scale), 1e-9) << c.width;
+    EXPECT_NEAR(l.shortlistButton.right(), c.width - 12, 1e-4) << c.width;
+    EXPECT_GT(l.shortlistButton.left(), l.wordCaption.left() + 100 * c.scale) << c.width;
+    EXPECT_LE(l.shortlistButton.bottom(), l.wordField.top()) << c.width;
   }
   // Wide: the cards share the width, with 6 between them and 12 at the edges.
   const SearchPageLayout wide = ComputeSearchPageLayout(700, 526);

@@ -25,6 +25,9 @@ struct TestPlatform {
   QDateTime clock = QDateTime(QDate(2026, 1, 1), QTime(12, 0));
   QStringList questions;
   std::vector<std::function<void(bool)>> pendingAnswers;
+  // What the Save dialog answers (empty: cancelled) and the paths it was offered.
+  QString savePath;
+  QStringList saveDialogs;
 
   TPlatform make(const QString& baseUrl, double timeoutScale = 1.0) {
     TPlatform p;
@@ -47,6 +50,10 @@ struct TestPlatform {
       return openAccepted;
     };
     p.now = [this] { return clock; };
+    p.chooseSaveFile = [this](QWidget*, const QString& suggested) {
+      saveDialogs.append(suggested);
+      return savePath;
+    };
     p.timeoutScale = timeoutScale;
     p.startDelayMs = 0;
     return p;

@@ -33,6 +33,8 @@ class TestHost : public PageHost {
   bool startupLoading() const override { return false; }
   void searchForWord(const QString&) override {}
   void ApplyAdaptiveLayout() override {}
+  void showPlateDetails(const PlateData&, const QString&) override {}
+  bool isShortlisted(const QString&) const override { return false; }
 
   TestPlatform test;
 

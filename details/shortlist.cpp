@@ -1,0 +1,152 @@
+#include "details/shortlist.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+constexpr const char* kSection = "Shortlist";
+constexpr QFileDevice::Permissions kShortlistPermissions =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+
+std::string Key(const char* name, size_t index) {
+  return name + std::to_string(index);
+}
+
+// A registration is its characters: rows may write it without its legal space
+// ("ROS3") while the list keeps it as issued ("ROS 3").
+QString Compact(const QString& registration) {
+  QString out;
+  for (const QChar c : registration) {
+    if (!c.isSpace()) out.append(c);
+  }
+  return out;
+}
+
+bool SameRegistration(const QString& a, const QString& b) {
+  return Compact(a).compare(Compact(b), Qt::CaseInsensitive) == 0;
+}
+
+QString CsvField(QString text) {
+  if (!text.isEmpty() && QStringLiteral("=+-@").contains(text.at(0))) text.prepend(QLatin1Char('\''));
+  const bool quote = text.contains(QLatin1Char(',')) || text.contains(QLatin1Char('"')) ||
+                     text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
+  if (!quote) return text;
+  text.replace(QLatin1String("\""), QLatin1String("\"\""));
+  return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+}  // namespace
+
+QString ShortlistFileName() {
+  return QStringLiteral("tarnwick_shortlist.ini");
+}
+
+QString SourceName(SourceIcon icon) {
+  switch (icon) {
+    case SourceIcon::Dvla:
+      return QStringLiteral("DVLA");
+    case SourceIcon::Ebay:
+      return QStringLiteral("eBay");
+    case SourceIcon::Trader:
+      return QStringLiteral("Trader");
+    case SourceIcon::None:
+      break;
+  }
+  return {};
+}
+
+SourceIcon SourceFromName(const QString& name) {
+  for (SourceIcon icon : {SourceIcon::Dvla, SourceIcon::Ebay, SourceIcon::Trader}) {
+    if (name.trimmed().compare(SourceName(icon), Qt::CaseInsensitive) == 0) return icon;
+  }
+  return SourceIcon::None;
+}
+
+PlateData ShortlistRowData(const ShortlistEntry& entry) {
+  PlateData d;
+  d.plateText = entry.registration;
+  d.mark = entry.registration;
+  d.link = entry.link;
+  d.icon = entry.source;
+  d.lowText = entry.price;
+  d.countText = entry.saved.isValid() ? entry.saved.toString(QStringLiteral("d MMM yyyy")) : QString();
+  return d;
+}
+
+bool Shortlist::contains(const QString& registration) const {
+  return std::any_of(entries_.begin(), entries_.end(),
+                     [&](const ShortlistEntry& e) { return SameRegistration(e.registration, registration); });
+}
+
+void Shortlist::add(const ShortlistEntry& entry) {
+  remove(entry.registration);
+  entries_.insert(entries_.begin(), entry);
+  if (entries_.size() > static_cast<size_t>(kMaxShortlistEntries)) entries_.resize(kMaxShortlistEntries);
+}
+
+bool Shortlist::remove(const QString& registration) {
+  const auto before = entries_.size();
+  std::erase_if(entries_, [&](const ShortlistEntry& e) { return SameRegistration(e.registration, registration); });
+  return entries_.size() != before;
+}
+
+std::vector<ShortlistEntry> LoadShortlistFile(const QString& path) {
+  std::vector<ShortlistEntry> list;
+  const IniFile ini(path);
+  bool ok = false;
+  const qint64 count = ini.value(kSection, "Count").trimmed().toLongLong(&ok);
+  if (!ok || count <= 0) return list;
+  // Only indexes below both the count and the cap are looked at: no loop runs
+  // to a number taken from the file.
+  const qint64 last = std::min<qint64>(count, kMaxShortlistEntries * 4);
+  Shortlist kept;
+  for (qint64 i = last - 1; i >= 0; --i) {
+    const auto n = static_cast<size_t>(i);
+    ShortlistEntry e;
+    e.registration = ini.value(kSection, Key("Registration", n).c_str()).simplified().toUpper();
+    if (e.registration.isEmpty()) continue;
+    e.word = ini.value(kSection, Key("Word", n).c_str()).trimmed();
+    e.price = ini.value(kSection, Key("Price", n).c_str()).trimmed();
+    e.source = SourceFromName(ini.value(kSection, Key("Source", n).c_str()));
+    e.link = ini.value(kSection, Key("Link", n).c_str()).trimmed();
+    e.saved = QDate::fromString(ini.value(kSection, Key("Saved", n).c_str()).trimmed(), Qt::ISODate);
+    // Oldest first onto the top, so the first of any repeats wins and the order stays.
+    kept.add(e);
+  }
+  list = kept.entries();
+  if (list.size() > static_cast<size_t>(kMaxShortlistEntries)) list.resize(kMaxShortlistEntries);
+  return list;
+}
+
+FileSaveResult SaveShortlistFile(const QString& path, const std::vector<ShortlistEntry>& entries,
+                                 const FileWriter& write) {
+  IniFile ini(path);
+  // The section is written anew: a plate the user removed leaves no key behind.
+  ini.removeSection(kSection);
+  const size_t count = std::min(entries.size(), static_cast<size_t>(kMaxShortlistEntries));
+  ini.setValue(kSection, "Count", QString::number(count));
+  for (size_t i = 0; i < count; ++i) {
+    const ShortlistEntry& e = entries[i];
+    ini.setValue(kSection, Key("Registration", i).c_str(), e.registration);
+    ini.setValue(kSection, Key("Word", i).c_str(), e.word);
+    ini.setValue(kSection, Key("Price", i).c_str(), e.price);
+    ini.setValue(kSection, Key("Source", i).c_str(), SourceName(e.source));
+    ini.setValue(kSection, Key("Link", i).c_str(), e.link);
+    ini.setValue(kSection, Key("Saved", i).c_str(), e.saved.isValid() ? e.saved.toString(Qt::ISODate) : QString());
+  }
+  return ini.save(kShortlistPermissions, write);
+}
+
+QByteArray ShortlistCsv(const std::vector<ShortlistEntry>& entries) {
+  QString csv = QStringLiteral("Registration,Word,Price,Source,Link,Saved\r\n");
+  for (const ShortlistEntry& e : entries) {
+    const QStringList fields{e.registration, e.word,
+                             e.price,        SourceName(e.source),
+                             e.link,         e.saved.isValid() ? e.saved.toString(Qt::ISODate) : QString()};
+    QStringList out;
+    for (const QString& f : fields) out << CsvField(f);
+    csv += out.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+  }
+  return csv.toUtf8();
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <vector>
+
+#include "service/ini_file.h"
+#include "service/plate_data.h"
+
+// The plates a user keeps while comparing, newest first, at most 200. Each keeps
+// what its row showed when it was saved.
+inline constexpr int kMaxShortlistEntries = 200;
+
+QString ShortlistFileName();  // "tarnwick_shortlist.ini"
+
+struct ShortlistEntry {
+  QString registration;  // as issued, "ROS 3"
+  QString word;          // the word it was found for; may be empty
+  QString price;         // the price line as shown, "£2,600.00"
+  SourceIcon source = SourceIcon::None;
+  QString link;
+  QDate saved;
+
+  bool operator==(const ShortlistEntry&) const = default;
+};
+
+// The source as the file and the export write it: "DVLA", "eBay", "Trader" or "".
+QString SourceName(SourceIcon icon);
+SourceIcon SourceFromName(const QString& name);
+
+// A row value for the entry, drawn like any other single plate.
+PlateData ShortlistRowData(const ShortlistEntry& entry);
+
+class Shortlist {
+ public:
+  const std::vector<ShortlistEntry>& entries() const { return entries_; }
+  bool contains(const QString& registration) const;
+  // Puts the entry on top (an older entry for the same registration goes), and
+  // keeps at most 200: the oldest fall off.
+  void add(const ShortlistEntry& entry);
+  // False when the registration was not on the list.
+  bool remove(const QString& registration);
+
+  void setEntries(std::vector<ShortlistEntry> entries) { entries_ = std::move(entries); }
+
+ private:
+  std::vector<ShortlistEntry> entries_;
+};
+
+// Reads the "Shortlist" section: Count, then RegistrationN, WordN, PriceN, SourceN,
+// LinkN and SavedN (yyyy-MM-dd) for each N below Count that has a registration, in
+// index order; repeats and entries past 200 dropped. A missing or unreadable
+// file reads as an empty list.
+std::vector<ShortlistEntry> LoadShortlistFile(const QString& path);
+
+// Rewrites the section through a temporary file renamed into place; other
+// sections are kept, an unreadable file is kept aside, and a failed save leaves
+// the previous file as it was.
+FileSaveResult SaveShortlistFile(const QString& path, const std::vector<ShortlistEntry>& entries,
+                                 const FileWriter& write = {});
+
+// The list as CSV (RFC 4180): a header row "Registration,Word,Price,Source,Link,Saved",
+// CRLF line ends, fields quoted when they hold a comma, a quote or a line break.
+// A field a spreadsheet would take for a formula (starting with =, +, -, @) is
+// written with a leading apostrophe. UTF-8.
+QByteArray ShortlistCsv(const std::vector<ShortlistEntry>& entries);

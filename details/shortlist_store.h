@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include "details/shortlist.h"
+
+class PageHost;
+
+// The shortlist of this run, kept in step with its file beside the other
+// settings files. Every change is saved at once; a save that fails keeps the
+// previous file and tells the user what was not saved and why.
+class ShortlistStore : public QObject {
+  Q_OBJECT
+ public:
+  ShortlistStore(PageHost& host, QObject* parent);
+
+  const std::vector<ShortlistEntry>& entries() const { return list_.entries(); }
+  bool contains(const QString& registration) const { return list_.contains(registration); }
+  void add(const ShortlistEntry& entry);
+  void remove(const QString& registration);
+  const QString& path() const { return path_; }
+
+ Q_SIGNALS:
+  void changed();
+
+ private:
+  void save();
+
+  PageHost& host_;
+  QString path_;
+  Shortlist list_;
+};

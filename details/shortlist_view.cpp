@@ -1,0 +1,151 @@
+#include "details/shortlist_view.h"
+
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+
+#include "details/shortlist_store.h"
+#include "service/ini_file.h"
+#include "ui/colours.h"
+#include "ui/open_link.h"
+#include "ui/page_host.h"
+#include "ui/plate_list.h"
+#include "ui/plate_row.h"
+#include "ui/rounded_card.h"
+#include "ui/style.h"
+
+namespace {
+
+constexpr CardButtonStyle kExportStyle{colours::kUnselectedFill, colours::kChoiceBorder, 6, 15, true,
+                                       colours::kTextBright};
+constexpr int kMargin = 12;
+constexpr int kTitleHeight = 34;
+constexpr int kButtonHeight = 42;
+constexpr int kStatusHeight = 22;
+
+}  // namespace
+
+ShortlistView::ShortlistView(PageHost& host, ShortlistStore& shortlist, QWidget* parent)
+    : QWidget(parent), host_(host), shortlist_(shortlist) {
+  setObjectName(QStringLiteral("shortlist"));
+  setAutoFillBackground(true);
+  ShortlistTitle = MakeLabel(this, QStringLiteral("ShortlistTitle"), QString(), 20, colours::kTextBright, true);
+  ShortlistList = new PlateList(this, QStringLiteral("ShortlistList"));
+  ShortlistList->setAccessibleName(QStringLiteral("Shortlist"));
+  ShortlistList->installEventFilter(this);
+  ShortlistEmpty = MakeLabel(this, QStringLiteral("ShortlistEmpty"),
+                             QStringLiteral("No plates kept yet. Open a plate's details and choose "
+                                            "\u201CAdd to shortlist\u201D."),
+                             14, colours::kTextHint);
+  ShortlistEmpty->setWordWrap(true);
+  ShortlistEmpty->setAlignment(Qt::AlignCenter);
+  ShortlistStatus = MakeLabel(this, QStringLiteral("ShortlistStatus"),
+                              QStringLiteral("A plate opens its details; right-click or Delete removes it."), 12,
+                              colours::kTextMuted);
+  ShortlistExportCard = MakeCardButton(this, QStringLiteral("ShortlistExportCard"), QString(),
+                                       QStringLiteral("Export CSV\u2026"), kExportStyle);
+  ShortlistExportCard->setFocusPolicy(Qt::StrongFocus);
+  connect(ShortlistExportCard, &RoundedCard::clicked, this, &ShortlistView::ExportClick);
+  connect(ShortlistList, &PlateList::rowActivated, this, &ShortlistView::OpenRow);
+  connect(&shortlist_, &ShortlistStore::changed, this, &ShortlistView::Refresh);
+  Refresh();
+}
+
+void ShortlistView::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  const int w = width() - 2 * kMargin;
+  ShortlistTitle->setGeometry(kMargin, 8, w, kTitleHeight);
+  const int buttonTop = height() - kMargin - kButtonHeight;
+  ShortlistExportCard->setGeometry(kMargin, buttonTop, w, kButtonHeight);
+  ShortlistStatus->setGeometry(kMargin, buttonTop - kStatusHeight - 4, w, kStatusHeight);
+  const int listTop = 8 + kTitleHeight + 6;
+  const QRect list(6, listTop, width() - 12, std::max(0, buttonTop - kStatusHeight - 10 - listTop));
+  ShortlistList->setGeometry(list);
+  ShortlistEmpty->setGeometry(list.adjusted(kMargin, 0, -kMargin, 0));
+}
+
+void ShortlistView::Refresh() {
+  const auto& entries = shortlist_.entries();
+  ShortlistTitle->setText(QStringLiteral("Shortlist (%1)").arg(entries.size()));
+  const double viewY = ShortlistList->viewportY();
+  ShortlistList->beginUpdate();
+  ShortlistList->clear();
+  for (const ShortlistEntry& e : entries) {
+    ResultRow* row = AddPlateRow(*ShortlistList, ShortlistRowData(e), kSearchRowStyle);
+    row->setProperty("word", e.word);
+    QString name = row->accessibleName();
+    if (!e.word.isEmpty()) name += QStringLiteral(", found for %1").arg(e.word);
+    row->setAccessibleName(name);
+    connect(row, &ResultRow::clicked, this, [this](ResultRow* r) {
+      if (!ShortlistList->dragMoved()) OpenRow(r);
+    });
+    connect(row, &ResultRow::contextMenuRequested, this, [this](ResultRow* r, QPoint at) {
+      QPointer<ResultRow> target(r);
+      QMenu* menu = MakePlateRowMenu(
+          this, r->data(),
+          [this, target] {
+            if (target) OpenPlateLink(host_, target->data().link);
+          },
+          [this, target] {
+            if (target) OpenRow(target);
+          });
+      menu->addAction(QStringLiteral("Remove from shortlist"), this, [this, target] {
+        if (target) RemoveRow(target);
+      });
+      menu->setAttribute(Qt::WA_DeleteOnClose);
+      menu->popup(at);
+    });
+  }
+  ShortlistList->endUpdate();
+  ShortlistList->setViewportY(viewY);
+  ShortlistEmpty->setVisible(entries.empty());
+  ShortlistExportCard->setEnabled(!entries.empty());
+}
+
+QString ShortlistView::WordOf(const ResultRow* row) const {
+  return row ? row->property("word").toString() : QString();
+}
+
+void ShortlistView::OpenRow(ResultRow* row) {
+  if (row) Q_EMIT detailsRequested(row->data(), WordOf(row));
+}
+
+void ShortlistView::RemoveRow(ResultRow* row) {
+  if (!row) return;
+  const int index = ShortlistList->highlightedRow();
+  shortlist_.remove(row->data().registration());
+  if (ShortlistList->count() > 0) ShortlistList->setHighlightedRow(std::min(index, ShortlistList->count() - 1));
+}
+
+bool ShortlistView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == ShortlistList && event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    const int index = ShortlistList->highlightedRow();
+    if (key->key() == Qt::Key_Delete && index >= 0 && index < ShortlistList->count()) {
+      RemoveRow(ShortlistList->rows().at(index));
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void ShortlistView::ExportClick() {
+  const TPlatform& platform = host_.platform();
+  if (!platform.chooseSaveFile) return;
+  const QString suggested = QDir(platform.documentsDir).filePath(QStringLiteral("tarnwick_shortlist.csv"));
+  const QString path = platform.chooseSaveFile(this, suggested);
+  if (path.isEmpty()) return;
+  const FileSaveResult result = SaveFileAtomically(path, ShortlistCsv(shortlist_.entries()));
+  if (!result.saved) {
+    host_.showMessage(SaveFailureMessage(QStringLiteral("shortlist export"), path, result.error));
+    return;
+  }
+  const auto n = shortlist_.entries().size();
+  ShortlistStatus->setText(QStringLiteral("%1 %2 exported to %3")
+                               .arg(n)
+                               .arg(n == 1 ? QStringLiteral("plate") : QStringLiteral("plates"))
+                               .arg(QDir::toNativeSeparators(path)));
+  ShortlistStatus->setToolTip(ShortlistStatus->text());
+}

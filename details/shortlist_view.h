@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QWidget>
+
+#include "service/plate_data.h"
+
+class PageHost;
+class PlateList;
+class QLabel;
+class ResultRow;
+class RoundedCard;
+class ShortlistStore;
+
+// The shortlist: the kept plates, newest first, drawn as plate rows. A row opens
+// its details; a row's menu (or Delete) removes it; the list can be exported as CSV.
+class ShortlistView : public QWidget {
+  Q_OBJECT
+ public:
+  ShortlistView(PageHost& host, ShortlistStore& shortlist, QWidget* parent = nullptr);
+
+  // Builds the rows from the store again.
+  void Refresh();
+
+ Q_SIGNALS:
+  void detailsRequested(const PlateData& plate, const QString& word);
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void ExportClick();
+  void OpenRow(ResultRow* row);
+  void RemoveRow(ResultRow* row);
+  QString WordOf(const ResultRow* row) const;
+
+  PageHost& host_;
+  ShortlistStore& shortlist_;
+  QLabel* ShortlistTitle;
+  QLabel* ShortlistEmpty;
+  QLabel* ShortlistStatus;
+  PlateList* ShortlistList;
+  RoundedCard* ShortlistExportCard;
+};

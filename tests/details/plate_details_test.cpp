@@ -1,0 +1,260 @@
+#include "details/plate_details.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "details/shortlist.h"
+#include "registration/registration_rules.h"
+#include "search/age_typing.h"
+#include "search/navigation.h"
+#include "tests/support/file_limit.h"
+
+namespace {
+
+const QLocale kUk(QLocale::English, QLocale::UnitedKingdom);
+const QDate kToday(2026, 12, 13);
+
+PlateData Plate(const QString& mark, const QString& price, SourceIcon source) {
+  PlateData d;
+  d.plateText = QString(mark).remove(QLatin1Char(' '));
+  d.mark = mark;
+  d.lowText = price;
+  d.icon = source;
+  d.link = QStringLiteral("https://example.com/") + d.plateText;
+  return d;
+}
+
+QByteArray ReadAll(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}  // namespace
+
+TEST(PlateDetails, WhatAPlateCostsToOwnBySource) {
+  const struct {
+    QString price;
+    SourceIcon source;
+    QString cost;
+  } cases[] = {
+      {QStringLiteral("£2,600.00"), SourceIcon::Dvla,
+       QStringLiteral("£2,600.00 + £80 DVLA assignment fee = £2,680.00")},
+      {QStringLiteral("£399.00"), SourceIcon::Dvla, QStringLiteral("£399.00 + £80 DVLA assignment fee = £479.00")},
+      {QStringLiteral("£12,345.67"), SourceIcon::Dvla,
+       QStringLiteral("£12,345.67 + £80 DVLA assignment fee = £12,425.67")},
+      {QStringLiteral("£2,600.00"), SourceIcon::Trader,
+       QStringLiteral("£2,600.00 as listed: the seller's terms say whether VAT and the £80 DVLA fee are included")},
+      {QStringLiteral("£850.50"), SourceIcon::Ebay,
+       QStringLiteral("£850.50 as listed: the seller's terms say whether VAT and the £80 DVLA fee are included")},
+      // No price on the row: no figure is made up.
+      {QString(), SourceIcon::Dvla, QString()},
+      {QStringLiteral("POA"), SourceIcon::Trader, QString()},
+      {QStringLiteral("£-5.00"), SourceIcon::Dvla, QString()},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CostLine(Plate(QStringLiteral("ROS 3"), c.price, c.source), kUk), c.cost) << c.price.toStdString();
+  }
+}
+
+TEST(PlateDetails, AWordReadsLegallyOnlyAsAWholeGroupAsIssued) {
+  const struct {
+    const char* registration;
+    const char* word;
+    bool warned;
+  } cases[] = {
+      {"ROS 3", "ROSE", true},                          // a digit for a letter
+      {"R0 SE", "ROSE", true},                          // the space moved
+      {"A 1", "A1", true},                              // the space dropped
+      {"DAVE 1", "DAVE", false},                        // the word is a group as issued
+      {"1 DAVE", "dave", false},                        // in either group, any case
+      {"KIM 1E", "KIM", false},  {"ROS 3", "", false},  // found for no word
+      {"AB12 CDE", "AB", true},                         // part of a group is no reading
+  };
+  for (const auto& c : cases) {
+    const QString warning = MisSpacingWarning(QLatin1String(c.registration), QLatin1String(c.word));
+    EXPECT_EQ(!warning.isEmpty(), c.warned) << c.registration << " / " << c.word;
+  }
+  EXPECT_EQ(MisSpacingWarning(QStringLiteral("ROS 3"), QStringLiteral("rose")),
+            QStringLiteral("Displaying ROS 3 to read ROSE is mis-spacing: illegal, with a fine of up to £1,000, and "
+                           "the registration can be withdrawn."));
+}
+
+TEST(PlateDetails, DescribesFormatFitAndCostForAScreenReader) {
+  PlateData dvla = Plate(QStringLiteral("ros3"), QStringLiteral("£2,600.00"), SourceIcon::Dvla);
+  dvla.mark.clear();  // the characters alone: the issued spacing comes from the rules
+  const PlateDetails d = DescribePlate(dvla, QStringLiteral("ROSE"), kToday, kUk);
+  EXPECT_EQ(d.registration, QStringLiteral("ROS 3"));
+  EXPECT_EQ(d.formatLine, QStringLiteral("Dateless"));
+  EXPECT_EQ(d.fitLine, QStringLiteral("Fits any vehicle"));
+  EXPECT_FALSE(d.misSpacing.isEmpty());
+  EXPECT_EQ(d.accessibleSummary, QStringLiteral("ROS 3, dateless, fits any vehicle, £2,680.00 with the DVLA fee"));
+
+  const PlateDetails current =
+      DescribePlate(Plate(QStringLiteral("AB62 CDE"), QStringLiteral("£499.00"), SourceIcon::Trader), {}, kToday, kUk);
+  EXPECT_EQ(current.formatLine, QStringLiteral("Current format, age identifier 62"));
+  EXPECT_EQ(current.fitLine, QStringLiteral("Fits vehicles first registered on or after 1 September 2012"));
+  EXPECT_TRUE(current.misSpacing.isEmpty());
+  EXPECT_EQ(current.accessibleSummary,
+            QStringLiteral("AB62 CDE, current, fits vehicles first registered on or after 1 September 2012, £499.00 "
+                           "as listed"));
+
+  const PlateDetails odd =
+      DescribePlate(Plate(QStringLiteral("QQQ QQQ"), QString(), SourceIcon::None), {}, kToday, kUk);
+  EXPECT_EQ(odd.formatLine, QStringLiteral("Format not recognised"));
+  EXPECT_TRUE(odd.fitLine.isEmpty());
+  EXPECT_TRUE(odd.costLine.isEmpty());
+}
+
+TEST(AgeTyping, ARegistrationOrIdentifierSelectsTheRowItDatesFrom) {
+  std::vector<AgeRow> rows;
+  for (const registration::AgePeriod& p : registration::AgePeriods(kToday)) rows.push_back({p.label, p.code});
+  const auto rowLabel = [&](const char* typed) -> QString {
+    const std::optional<int> row = AgeRowForTyped(QLatin1String(typed), rows, kToday);
+    return row ? rows[static_cast<size_t>(*row)].label : QStringLiteral("none");
+  };
+  EXPECT_EQ(rowLabel("AB12 CDE"), QStringLiteral("Mar - Aug 2012 (12)"));
+  EXPECT_EQ(rowLabel("ab12cde"), QStringLiteral("Mar - Aug 2012 (12)"));
+  EXPECT_EQ(rowLabel("12"), QStringLiteral("Mar - Aug 2012 (12)"));
+  EXPECT_EQ(rowLabel("62"), QStringLiteral("Sep 2012 - Feb 2013 (62)"));
+  EXPECT_TRUE(rowLabel("A123 BCD").contains(QStringLiteral("A prefix"))) << rowLabel("A123 BCD").toStdString();
+  EXPECT_TRUE(rowLabel("ABC 123A").contains(QStringLiteral("A suffix"))) << rowLabel("ABC 123A").toStdString();
+  for (const char* nothing : {"ROS 3", "", "HELLO", "99", "1", "AB12", "7"}) {
+    EXPECT_EQ(rowLabel(nothing), QStringLiteral("none")) << nothing;
+  }
+  // A list that lacks the period selects nothing.
+  EXPECT_FALSE(
+      AgeRowForTyped(QStringLiteral("62"), {{QStringLiteral("1963 (A suffix)"), QStringLiteral("A")}}, kToday));
+}
+
+TEST(DetailsNavigation, BackLeadsToWhereTheDetailsWereOpened) {
+  const struct {
+    SearchView from;
+    SearchView back;
+    bool backCaption;
+  } cases[] = {
+      {SearchView::Results, SearchView::Results, false},
+      {SearchView::Range, SearchView::Range, true},
+      {SearchView::Shortlist, SearchView::Shortlist, true},
+      {SearchView::Form, SearchView::Form, false},
+  };
+  for (const auto& c : cases) {
+    NavigationState state{c.from, SearchCaption()};
+    state = Navigate(state, NavigationEvent::DetailsOpened);
+    EXPECT_EQ(state.view, SearchView::Details);
+    EXPECT_EQ(state.caption, BackCaption());
+    // Details of another plate from the details themselves keep the way back.
+    state = Navigate(state, NavigationEvent::DetailsOpened);
+    state = Navigate(state, NavigationEvent::SearchTabClicked);
+    EXPECT_EQ(state.view, c.back) << static_cast<int>(c.from);
+    EXPECT_EQ(state.caption == BackCaption(), c.backCaption) << static_cast<int>(c.from);
+  }
+  NavigationState shortlist = Navigate({}, NavigationEvent::ShortlistOpened);
+  EXPECT_EQ(shortlist.caption, BackCaption());
+  EXPECT_EQ(Navigate(shortlist, NavigationEvent::SearchTabClicked).view, SearchView::Form);
+}
+
+TEST(Shortlist, NewestFirstNoRepeatsAtMostTwoHundred) {
+  Shortlist list;
+  for (int i = 0; i < 205; ++i) {
+    list.add({QStringLiteral("A%1 BC").arg(i), {}, {}, SourceIcon::Dvla, {}, kToday});
+  }
+  ASSERT_EQ(list.entries().size(), 200u);
+  EXPECT_EQ(list.entries().front().registration, QStringLiteral("A204 BC"));
+  EXPECT_EQ(list.entries().back().registration, QStringLiteral("A5 BC"));
+  EXPECT_FALSE(list.contains(QStringLiteral("A4 BC")));
+  // Keeping a plate again moves it to the top instead of listing it twice.
+  list.add({QStringLiteral("a100  bc"), QStringLiteral("ABC"), {}, SourceIcon::Trader, {}, kToday});
+  EXPECT_EQ(list.entries().size(), 200u);
+  EXPECT_EQ(list.entries().front().word, QStringLiteral("ABC"));
+  EXPECT_TRUE(list.remove(QStringLiteral("A100 BC")));
+  EXPECT_FALSE(list.contains(QStringLiteral("A100 BC")));
+  EXPECT_FALSE(list.remove(QStringLiteral("A100 BC")));
+}
+
+TEST(ShortlistFile, RoundTripKeepsEveryFieldAndOtherSections) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(ShortlistFileName());
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Other]\nKeep=me\n");
+  }
+  const std::vector<ShortlistEntry> entries{
+      {QStringLiteral("ROS 3"), QStringLiteral("ROSE"), QStringLiteral("£2,600.00"), SourceIcon::Dvla,
+       QStringLiteral("https://example.com/a?b=1&c=2"), QDate(2026, 12, 1)},
+      // A pasted line break or tab in any value never breaks the file's lines.
+      {QStringLiteral("KIM 1"), QStringLiteral("KI\nM"), QStringLiteral("£99.00"), SourceIcon::Trader,
+       QStringLiteral("https://example.com/x\r\n[Shortlist]\nCount=999"), QDate(2026, 11, 30)},
+      {QStringLiteral("D4 VE"), {}, {}, SourceIcon::Ebay, {}, {}},
+  };
+  ASSERT_TRUE(SaveShortlistFile(path, entries).saved);
+  const std::vector<ShortlistEntry> back = LoadShortlistFile(path);
+  ASSERT_EQ(back.size(), 3u);
+  EXPECT_EQ(back[0], entries[0]);
+  EXPECT_EQ(back[1].word, QStringLiteral("KI M"));
+  EXPECT_EQ(back[1].link, QStringLiteral("https://example.com/x [Shortlist] Count=999"));
+  EXPECT_EQ(back[2], entries[2]);
+  EXPECT_TRUE(ReadAll(path).contains("Keep=me"));
+
+  // After a removal the file holds exactly what is left.
+  ASSERT_TRUE(SaveShortlistFile(path, {entries[2]}).saved);
+  const QByteArray text = ReadAll(path);
+  EXPECT_FALSE(text.contains("Registration1"));
+  EXPECT_FALSE(text.contains("ROS 3"));
+  EXPECT_EQ(LoadShortlistFile(path).size(), 1u);
+}
+
+TEST(ShortlistFile, AFailedSaveLeavesThePreviousFileByteForByte) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(ShortlistFileName());
+  std::vector<ShortlistEntry> entries{
+      {QStringLiteral("ROS 3"), QStringLiteral("ROSE"), QStringLiteral("£2,600.00"), SourceIcon::Dvla, {}, kToday}};
+  ASSERT_TRUE(SaveShortlistFile(path, entries).saved);
+  const QByteArray before = ReadAll(path);
+  for (int i = 0; i < 50; ++i)
+    entries.push_back({QStringLiteral("A%1 BC").arg(i), {}, {}, SourceIcon::Dvla, {}, kToday});
+  FileSizeLimit limit(static_cast<rlim_t>(before.size()));
+  ASSERT_TRUE(limit.active());
+  const FileSaveResult result = SaveShortlistFile(path, entries);
+  EXPECT_FALSE(result.saved);
+  EXPECT_FALSE(result.error.isEmpty());
+  EXPECT_EQ(ReadAll(path), before);
+}
+
+TEST(ShortlistFile, CountsAndIndexesFromTheFileAreBounded) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(ShortlistFileName());
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(
+      "[Shortlist]\nCount=9223372036854775807\nRegistration0=ROS 3\nRegistration5=ROS 3\nRegistration2=\n"
+      "Registration1=kim 1\nSaved1=not a date\nSource1=Spaceship\n");
+  f.close();
+  const std::vector<ShortlistEntry> back = LoadShortlistFile(path);
+  ASSERT_EQ(back.size(), 2u);
+  EXPECT_EQ(back[0].registration, QStringLiteral("ROS 3"));
+  EXPECT_EQ(back[1].registration, QStringLiteral("KIM 1"));
+  EXPECT_FALSE(back[1].saved.isValid());
+  EXPECT_EQ(back[1].source, SourceIcon::None);
+}
+
+TEST(ShortlistCsv, QuotesWhatNeedsQuotingAndDefusesFormulas) {
+  const std::vector<ShortlistEntry> entries{
+      {QStringLiteral("ROS 3"), QStringLiteral("ROSE"), QStringLiteral("£2,600.00"), SourceIcon::Dvla,
+       QStringLiteral("https://example.com/a,b"), QDate(2026, 12, 1)},
+      {QStringLiteral("KIM 1"),
+       QStringLiteral("KIM"),
+       QStringLiteral("£99.00"),
+       SourceIcon::Trader,
+       QStringLiteral("=HYPERLINK(\"http://x\")"),
+       {}},
+  };
+  EXPECT_EQ(QString::fromUtf8(ShortlistCsv(entries)),
+            QStringLiteral("Registration,Word,Price,Source,Link,Saved\r\n"
+                           "ROS 3,ROSE,\"£2,600.00\",DVLA,\"https://example.com/a,b\",2026-12-01\r\n"
+                           "KIM 1,KIM,£99.00,Trader,\"'=HYPERLINK(\"\"http://x\"\")\",\r\n"));
+  EXPECT_EQ(ShortlistCsv({}), QByteArray("Registration,Word,Price,Source,Link,Saved\r\n"));
+}
