@@ -103,14 +103,19 @@ std::vector<ShortlistEntry> LoadShortlistFile(const QString& path) {
   Shortlist kept;
   for (qint64 i = last - 1; i >= 0; --i) {
     const auto n = static_cast<size_t>(i);
+    // A file edited by hand may hold control characters; none is read back, so
+    // what is loaded is what the next save writes.
+    const auto read = [&](const char* name) {
+      return WithoutControlCharacters(ini.value(kSection, Key(name, n).c_str())).trimmed();
+    };
     ShortlistEntry e;
-    e.registration = ini.value(kSection, Key("Registration", n).c_str()).simplified().toUpper();
+    e.registration = read("Registration").simplified().toUpper();
     if (e.registration.isEmpty()) continue;
-    e.word = ini.value(kSection, Key("Word", n).c_str()).trimmed();
-    e.price = ini.value(kSection, Key("Price", n).c_str()).trimmed();
-    e.source = SourceFromName(ini.value(kSection, Key("Source", n).c_str()));
-    e.link = ini.value(kSection, Key("Link", n).c_str()).trimmed();
-    e.saved = QDate::fromString(ini.value(kSection, Key("Saved", n).c_str()).trimmed(), Qt::ISODate);
+    e.word = read("Word");
+    e.price = read("Price");
+    e.source = SourceFromName(read("Source"));
+    e.link = read("Link");
+    e.saved = QDate::fromString(read("Saved"), Qt::ISODate);
     // Oldest first onto the top, so the first of any repeats wins and the order stays.
     kept.add(e);
   }

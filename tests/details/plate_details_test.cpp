@@ -230,13 +230,15 @@ TEST(ShortlistFile, CountsAndIndexesFromTheFileAreBounded) {
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   f.write(
-      "[Shortlist]\nCount=9223372036854775807\nRegistration0=ROS 3\nRegistration5=ROS 3\nRegistration2=\n"
-      "Registration1=kim 1\nSaved1=not a date\nSource1=Spaceship\n");
+      "[Shortlist]\nCount=9223372036854775807\nRegistration0=ROS 3\nRegistration5=ROS 3\nRegistration2=\x02\n"
+      "Registration1=kim\x01 1\nWord1=K\x7FIM\nSaved1=not a date\nSource1=Spaceship\n");
   f.close();
   const std::vector<ShortlistEntry> back = LoadShortlistFile(path);
   ASSERT_EQ(back.size(), 2u);
   EXPECT_EQ(back[0].registration, QStringLiteral("ROS 3"));
+  // Control characters edited into the file are not read back.
   EXPECT_EQ(back[1].registration, QStringLiteral("KIM 1"));
+  EXPECT_EQ(back[1].word, QStringLiteral("KIM"));
   EXPECT_FALSE(back[1].saved.isValid());
   EXPECT_EQ(back[1].source, SourceIcon::None);
 }
