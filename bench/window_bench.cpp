@@ -65,11 +65,17 @@ void BM_StartupSideBySide(benchmark::State& state) {
 }
 BENCHMARK(BM_StartupSideBySide)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 
-// Every page built, as after a user has visited each tab.
+// Every page built, as after a user has visited each tab: the window builds a
+// page the first time its tab is shown.
 void BuildEveryPage(TForm1& form) {
-  form.dictionaryPage();
-  form.valuationPage();
-  form.tradingPage();
+  form.show();
+  auto* tabs = form.findChild<QTabWidget*>(QStringLiteral("mainTabWindow"));
+  if (!tabs) qFatal("no tab strip");
+  for (int i : {1, 2, 3, 0}) {
+    tabs->setCurrentIndex(i);
+    Settle();
+  }
+  if (!form.dictionaryPage() || !form.valuationPage() || !form.tradingPage()) qFatal("a page was not built");
 }
 
 void BM_LayoutPass(benchmark::State& state) {

@@ -51,7 +51,6 @@ SearchPage::SearchPage(PageHost& host) : host_(host) {
   ListBox1->setAccessibleName(QStringLiteral("Search results"));
 
   connect(form_, &SearchForm::shortlistClicked, this, &SearchPage::ShowShortlist);
-  connect(shortlistView_, &ShortlistView::detailsRequested, this, &SearchPage::ShowPlateDetails);
   connect(shortlist_, &ShortlistStore::changed, this, [this] {
     MarkShortlistedRows();
     form_->setShortlistCount(static_cast<int>(shortlist_->entries().size()));
@@ -80,10 +79,30 @@ void SearchPage::BuildResultPages() {
   DataMemo->setReadOnly(true);
   searchResults->addWidget(debug);
   searchResults->addWidget(range_->page());
-  details_ = new PlateDetailsView(host_, *shortlist_);
-  searchResults->addWidget(details_);
-  shortlistView_ = new ShortlistView(host_, *shortlist_);
-  searchResults->addWidget(shortlistView_);
+  // A plate's details and the shortlist join the pager when first opened: the
+  // first frame does not pay for them.
+}
+
+void SearchPage::AddPagerPage(QWidget* page) {
+  searchResults->addWidget(page);
+  page->setGeometry(searchResults->rect());
+}
+
+PlateDetailsView* SearchPage::detailsView() {
+  if (!details_) {
+    details_ = new PlateDetailsView(host_, *shortlist_);
+    AddPagerPage(details_);
+  }
+  return details_;
+}
+
+ShortlistView* SearchPage::shortlistView() {
+  if (!shortlistView_) {
+    shortlistView_ = new ShortlistView(host_, *shortlist_);
+    connect(shortlistView_, &ShortlistView::detailsRequested, this, &SearchPage::ShowPlateDetails);
+    AddPagerPage(shortlistView_);
+  }
+  return shortlistView_;
 }
 
 void SearchPage::resizeEvent(QResizeEvent* event) {
@@ -125,11 +144,11 @@ void SearchPage::ApplyNavigation(const NavigationState& state) {
     case SearchView::Details:
     case SearchView::Shortlist: {
       form_->SetSearchFormVisible(false);
-      const int page = state.view == SearchView::Results   ? 0
-                       : state.view == SearchView::Range   ? 2
-                       : state.view == SearchView::Details ? 3
-                                                           : 4;
-      searchResults->setCurrentIndex(page);
+      QWidget* page = state.view == SearchView::Results   ? searchResults->widget(0)
+                      : state.view == SearchView::Range   ? searchResults->widget(2)
+                      : state.view == SearchView::Details ? static_cast<QWidget*>(detailsView())
+                                                          : static_cast<QWidget*>(shortlistView());
+      searchResults->setCurrentWidget(page);
       searchResults->show();
       searchResults->raise();
       break;
@@ -140,13 +159,13 @@ void SearchPage::ApplyNavigation(const NavigationState& state) {
 
 void SearchPage::ShowPlateDetails(const PlateData& plate, const QString& word) {
   if (plate.isGroup()) return;
-  details_->ShowPlate(plate, word);
+  detailsView()->ShowPlate(plate, word);
   Navigate(NavigationEvent::DetailsOpened);
   details_->setFocus(Qt::OtherFocusReason);
 }
 
 void SearchPage::ShowShortlist() {
-  shortlistView_->Refresh();
+  shortlistView()->Refresh();
   Navigate(NavigationEvent::ShortlistOpened);
 }
 

@@ -94,6 +94,9 @@ class SearchPage : public QWidget {
   void ReturnToFormAfterFailure();
   void ConnectRow(ResultRow* row);
   void ShowRowDetails(ResultRow* row);
+  void AddPagerPage(QWidget* page);
+  PlateDetailsView* detailsView();
+  ShortlistView* shortlistView();
   void MarkShortlistedRows();
   void ApplyNavigation(const NavigationState& state);
 
@@ -108,8 +111,8 @@ class SearchPage : public QWidget {
   QPlainTextEdit* DataMemo;
   QTimer* FSearchStatusTimer;
   ShortlistStore* shortlist_;
-  PlateDetailsView* details_;
-  ShortlistView* shortlistView_;
+  PlateDetailsView* details_ = nullptr;
+  ShortlistView* shortlistView_ = nullptr;
   // The word the rows on show were found for.
   QString resultsWord_;
 

@@ -28,8 +28,9 @@ TEST_F(FormTest, WindowDesignAndStartupLoad) {
   ASSERT_NE(results, nullptr);
   EXPECT_EQ(results->parentWidget()->objectName(), QStringLiteral("Search"));
   EXPECT_FALSE(results->isVisible());
-  // Results, the reply text, a range page, a plate's details and the shortlist.
-  EXPECT_EQ(results->count(), 5);
+  // Results, the reply text and a range page; a plate's details and the
+  // shortlist join when first opened.
+  EXPECT_EQ(results->count(), 3);
   EXPECT_FALSE(Find("waitBox")->isVisible());
   EXPECT_EQ(Overlay(*form).caption(), QStringLiteral("Loading..."));
 

@@ -563,7 +563,7 @@ TEST_F(DetailsWindowTest, TheShortlistOpensFromTheFormOrCtrlBAndDeleteRemovesThe
     Click(Find("PlateDetailsShortlistCard"));
     Key(Qt::Key_Escape);
   }
-  auto* list = Find<PlateList>("ShortlistList");
+  PlateList* list = nullptr;  // the shortlist is built when first opened
   const struct {
     const char* how;
     std::function<void()> open;
@@ -589,6 +589,8 @@ TEST_F(DetailsWindowTest, TheShortlistOpensFromTheFormOrCtrlBAndDeleteRemovesThe
     w.open();
     ASSERT_EQ(CurrentTab(form.get()), static_cast<int>(MainTab::Search));
     ASSERT_EQ(Search(*form).searchView(), SearchView::Shortlist);
+    list = Find<PlateList>("ShortlistList");
+    ASSERT_NE(list, nullptr);
     EXPECT_TRUE(list->isVisible());
     ASSERT_EQ(list->count(), 2);
     EXPECT_EQ(list->rows()[0]->data().registration(), QStringLiteral("RO62 SEE"));  // newest first
