@@ -189,7 +189,7 @@ void SearchForm::build() {
   connect(SearchButtonCard, &RoundedCard::clicked, this, &SearchForm::searchClicked);
 
   ShortlistCard = MakeCardButton(panel, QStringLiteral("ShortlistCard"), QStringLiteral("ShortlistText"),
-                                 QStringLiteral("\u2606 Shortlist"), kShortlistStyle);
+                                 QStringLiteral("Shortlist"), kShortlistStyle);
   ShortlistCard->setGeometry(242, 6, 128, 22);
   ShortlistCard->setToolTip(QStringLiteral("The plates you keep while comparing (Ctrl+B)"));
   connect(ShortlistCard, &RoundedCard::clicked, this, &SearchForm::shortlistClicked);
@@ -217,9 +217,11 @@ void SearchForm::build() {
       QStringLiteral("The age of the vehicle the plate is for; type its registration to find its row"));
 }
 
+// The caption is plain words: a star glyph would make the first frame look up a
+// fallback font.
 void SearchForm::setShortlistCount(int count) {
   const QString caption =
-      count > 0 ? QStringLiteral("\u2605 Shortlist (%1)").arg(count) : QStringLiteral("\u2606 Shortlist");
+      count > 0 ? QStringLiteral("Shortlist (%1)").arg(count) : QStringLiteral("Shortlist");
   CardCaption(ShortlistCard)->setText(caption);
   ShortlistCard->setAccessibleName(count > 0 ? QStringLiteral("Shortlist, %1 %2")
                                                    .arg(count)

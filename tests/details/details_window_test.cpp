@@ -427,7 +427,7 @@ TEST_F(DetailsWindowTest, TheShortlistButtonAndCtrlDKeepAndDropThePlate) {
       EXPECT_TRUE(kept.contains(QString::fromUtf8(line)))
           << line << " in " << kept.join(QStringLiteral(" | ")).toStdString();
     }
-    EXPECT_EQ(FormShortlistCaption(), QStringLiteral("\u2605 Shortlist (1)"));
+    EXPECT_EQ(FormShortlistCaption(), QStringLiteral("Shortlist (1)"));
 
     Key(Qt::Key_Escape);
     ASSERT_EQ(Search(*form).searchView(), SearchView::Results);
@@ -443,7 +443,7 @@ TEST_F(DetailsWindowTest, TheShortlistButtonAndCtrlDKeepAndDropThePlate) {
     EXPECT_EQ(ShortlistCaption(), QStringLiteral("Add to shortlist"));
     EXPECT_TRUE(ShortlistFileLines().contains(QStringLiteral("Count=0")));
     EXPECT_FALSE(ShortlistFileLines().join(QLatin1Char('\n')).contains(QStringLiteral("ROS 3")));
-    EXPECT_EQ(FormShortlistCaption(), QStringLiteral("\u2606 Shortlist"));
+    EXPECT_EQ(FormShortlistCaption(), QStringLiteral("Shortlist"));
     Key(Qt::Key_Escape);
     for (ResultRow* row : results->rows())
       EXPECT_FALSE(HasShortlistMark(row)) << row->data().registration().toStdString();
@@ -525,7 +525,7 @@ TEST_F(DetailsWindowTest, TheShortlistIsThereInTheNextWindow) {
 
   form.reset();
   StartActive();
-  EXPECT_EQ(FormShortlistCaption(), QStringLiteral("\u2605 Shortlist (1)"));
+  EXPECT_EQ(FormShortlistCaption(), QStringLiteral("Shortlist (1)"));
   EXPECT_EQ(Find("ShortlistCard")->accessibleName(), QStringLiteral("Shortlist, 1 plate"));
   Key(Qt::Key_B, Qt::ControlModifier);
   ASSERT_EQ(Search(*form).searchView(), SearchView::Shortlist);
@@ -618,7 +618,7 @@ TEST_F(DetailsWindowTest, TheShortlistOpensFromTheFormOrCtrlBAndDeleteRemovesThe
   EXPECT_TRUE(ShortlistFileLines().contains(QStringLiteral("Registration0=RO62 SEE")));
   EXPECT_FALSE(HasShortlistMark(Row(results, QStringLiteral("ROS 3"))));
   EXPECT_TRUE(HasShortlistMark(Row(results, QStringLiteral("RO62 SEE"))));
-  EXPECT_EQ(FormShortlistCaption(), QStringLiteral("\u2605 Shortlist (1)"));
+  EXPECT_EQ(FormShortlistCaption(), QStringLiteral("Shortlist (1)"));
 
   // The highlight stays on the list: Delete again empties it.
   EXPECT_TRUE(list->rows()[0]->isHighlighted());
@@ -627,7 +627,7 @@ TEST_F(DetailsWindowTest, TheShortlistOpensFromTheFormOrCtrlBAndDeleteRemovesThe
   EXPECT_TRUE(Find("ShortlistEmpty")->isVisible());
   EXPECT_FALSE(Find("ShortlistExportCard")->isEnabled());
   EXPECT_TRUE(ShortlistFileLines().contains(QStringLiteral("Count=0")));
-  EXPECT_EQ(FormShortlistCaption(), QStringLiteral("\u2606 Shortlist"));
+  EXPECT_EQ(FormShortlistCaption(), QStringLiteral("Shortlist"));
   EXPECT_TRUE(platform.messages.isEmpty()) << platform.messages.join(QStringLiteral(" / ")).toStdString();
 }
 
