@@ -19,18 +19,9 @@ bool IsNarrow(QChar c) {
 
 std::vector<QRectF> PlateCharacterBoxes(const QString& registration) {
   const QString text = registration.simplified().toUpper();
-  double width = 0;
-  for (int i = 0; i < text.size(); ++i) {
-    const QChar c = text.at(i);
-    if (c == QLatin1Char(' ')) {
-      width += kGroupGapMm;
-      continue;
-    }
-    if (i > 0 && text.at(i - 1) != QLatin1Char(' ')) width += kCharGapMm;
-    width += IsNarrow(c) ? kNarrowCharWidthMm : kCharWidthMm;
-  }
+  // Laid out from the left edge first, then the whole line is centred.
   std::vector<QRectF> boxes;
-  double x = (kPlateWidthMm - width) / 2;
+  double x = 0;
   const double top = (kPlateHeightMm - kCharHeightMm) / 2;
   for (int i = 0; i < text.size(); ++i) {
     const QChar c = text.at(i);
@@ -43,6 +34,8 @@ std::vector<QRectF> PlateCharacterBoxes(const QString& registration) {
     boxes.emplace_back(x, top, w, kCharHeightMm);
     x += w;
   }
+  const double shift = (kPlateWidthMm - x) / 2;
+  for (QRectF& box : boxes) box.translate(shift, 0);
   return boxes;
 }
 

@@ -5,8 +5,10 @@
 // checks that turn a broken promise of a reader into a finding.
 
 #include <QByteArray>
+#include <QFile>
 #include <QLocale>
 #include <QString>
+#include <QTemporaryDir>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -54,6 +56,22 @@ inline const QLocale& UkLocale() {
 [[noreturn]] inline void Broken(const char* file, int line, const char* what) {
   std::fprintf(stderr, "%s:%d: broken promise: %s\n", file, line, what);
   std::abort();
+}
+
+// A folder of the run's own for the targets that read files; it goes when the
+// run ends.
+inline QString FilePath(const QString& name) {
+  static const QTemporaryDir folder;
+  if (!folder.isValid()) Broken(__FILE__, __LINE__, "no temporary folder");
+  return folder.filePath(name);
+}
+
+// Puts `bytes` into the file at `path`, replacing what it held.
+inline void WriteFile(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
+    Broken(__FILE__, __LINE__, "cannot write the input file");
+  }
 }
 
 }  // namespace fuzz

@@ -1,34 +1,15 @@
 // Saved-search files: whatever lies in the history file, written by this program,
 // by hand or by anything else. What is read back is saved and read again.
 
-#include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include "fuzz/fuzz_support.h"
 #include "search/history.h"
 
-namespace {
-
-const QTemporaryDir& Folder() {
-  static const QTemporaryDir folder;
-  if (!folder.isValid()) fuzz::Broken(__FILE__, __LINE__, "no temporary folder");
-  return folder;
-}
-
-void Write(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
-    fuzz::Broken(__FILE__, __LINE__, "cannot write the history file");
-  }
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const QString path = Folder().filePath(QStringLiteral("history.ini"));
-  const QString again = Folder().filePath(QStringLiteral("saved.ini"));
-  Write(path, fuzz::Bytes(data, size));
+  const QString path = fuzz::FilePath(QStringLiteral("history.ini"));
+  const QString again = fuzz::FilePath(QStringLiteral("saved.ini"));
+  fuzz::WriteFile(path, fuzz::Bytes(data, size));
   const QStringList words = LoadSearchHistoryFile(path, fuzz::UkLocale());
   FUZZ_EXPECT(words.size() <= kMaxHistoryEntries);
   for (qsizetype i = 0; i < words.size(); ++i) {

@@ -2,35 +2,16 @@
 // or by anything else. What is read is kept within bounds, survives being saved
 // and read again, and exports as CSV with one line a plate.
 
-#include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include "details/shortlist.h"
 #include "fuzz/fuzz_support.h"
 #include "service/ini_file.h"
 
-namespace {
-
-const QTemporaryDir& Folder() {
-  static const QTemporaryDir folder;
-  if (!folder.isValid()) fuzz::Broken(__FILE__, __LINE__, "no temporary folder");
-  return folder;
-}
-
-void Write(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
-    fuzz::Broken(__FILE__, __LINE__, "cannot write the shortlist file");
-  }
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const QString path = Folder().filePath(QStringLiteral("shortlist.ini"));
-  const QString again = Folder().filePath(QStringLiteral("saved.ini"));
-  Write(path, fuzz::Bytes(data, size));
+  const QString path = fuzz::FilePath(QStringLiteral("shortlist.ini"));
+  const QString again = fuzz::FilePath(QStringLiteral("saved.ini"));
+  fuzz::WriteFile(path, fuzz::Bytes(data, size));
   const std::vector<ShortlistEntry> entries = LoadShortlistFile(path);
   FUZZ_EXPECT(entries.size() <= static_cast<size_t>(kMaxShortlistEntries));
   Shortlist seen;

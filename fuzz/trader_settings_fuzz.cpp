@@ -6,19 +6,12 @@
 // e-mail, phone) separated by "\xFF", a byte that never occurs in UTF-8 text.
 
 #include <QFile>
-#include <QTemporaryDir>
 
 #include "fuzz/fuzz_support.h"
 #include "service/ini_file.h"
 #include "trading/trader_settings.h"
 
 namespace {
-
-const QTemporaryDir& Folder() {
-  static const QTemporaryDir folder;
-  if (!folder.isValid()) fuzz::Broken(__FILE__, __LINE__, "no temporary folder");
-  return folder;
-}
 
 // What a value reads back as: one line, without the spaces an INI reader trims.
 QString Stored(const QString& value) {
@@ -35,14 +28,9 @@ QString Stored(const QString& value) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QByteArray input = fuzz::Bytes(data, size);
   const QList<QByteArray> parts = input.split('\xFF');
-  const QString path = Folder().filePath(QStringLiteral("tarnwick_trader.ini"));
-  {
-    QFile::remove(path);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(parts.value(0)) != parts.value(0).size()) {
-      fuzz::Broken(__FILE__, __LINE__, "cannot write the settings file");
-    }
-  }
+  const QString path = fuzz::FilePath(QStringLiteral("tarnwick_trader.ini"));
+  QFile::remove(path);
+  fuzz::WriteFile(path, parts.value(0));
   const TraderSettings read = LoadTraderSettingsFile(path);
   FUZZ_EXPECT(!HasControlCharacters(read.token));
 

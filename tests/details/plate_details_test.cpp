@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "details/plate_drawing.h"
 #include "details/shortlist.h"
 #include "registration/registration_rules.h"
 #include "search/age_typing.h"
@@ -259,4 +260,29 @@ TEST(ShortlistCsv, QuotesWhatNeedsQuotingAndDefusesFormulas) {
                            "ROS 3,ROSE,\"£2,600.00\",DVLA,\"https://example.com/a,b\",2026-12-01\r\n"
                            "KIM 1,KIM,£99.00,Trader,\"'=HYPERLINK(\"\"http://x\"\")\",\r\n"));
   EXPECT_EQ(ShortlistCsv({}), QByteArray("Registration,Word,Price,Source,Link,Saved\r\n"));
+}
+
+TEST(PlateDrawing, CharactersSitAtTheLegalSizesAndSpacing) {
+  const struct {
+    const char* registration;
+    std::vector<double> lefts;
+    std::vector<double> widths;
+  } cases[] = {
+      // 50 wide, 11 between characters, 33 between the groups, the line centred on 520.
+      {"ROS 3", {132.5, 193.5, 254.5, 337.5}, {50, 50, 50, 50}},
+      // 1 and I are narrower; repeated spaces count once.
+      {"a  1", {211.5, 294.5}, {50, 14}},
+      {"AB12 CDE", {59, 120, 181, 206, 289, 350, 411}, {50, 50, 14, 50, 50, 50, 50}},
+      {"", {}, {}},
+  };
+  for (const auto& c : cases) {
+    const std::vector<QRectF> boxes = PlateCharacterBoxes(QLatin1String(c.registration));
+    ASSERT_EQ(boxes.size(), c.lefts.size()) << c.registration;
+    for (size_t i = 0; i < boxes.size(); ++i) {
+      EXPECT_DOUBLE_EQ(boxes[i].left(), c.lefts[i]) << c.registration << " character " << i;
+      EXPECT_DOUBLE_EQ(boxes[i].width(), c.widths[i]) << c.registration << " character " << i;
+      EXPECT_DOUBLE_EQ(boxes[i].height(), 79) << c.registration;
+      EXPECT_DOUBLE_EQ(boxes[i].top(), 16) << c.registration;  // centred on the 111 mm plate
+    }
+  }
 }

@@ -16,17 +16,18 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+#include <functional>
+#include <memory>
 
 #include "app/tform1.h"
-#include "ranges/range_view.h"
 #include "demo_service/demo_server.h"
+#include "ranges/range_view.h"
 #include "tests/support/fake_service.h"
 #include "tests/support/form_access.h"
 #include "tests/support/controls.h"
 #include "tests/support/test_platform.h"
-#include "ui/plate_list.h"
 #include "service/plate_data.h"
-#include <functional>
+#include "ui/plate_list.h"
 #include "ui/plate_row.h"
 #include "ui/rounded_card.h"
 #include "ui/theme.h"
@@ -72,6 +73,28 @@ bool overlayHidden(TForm1& form) {
 }
 
 // The Trading tab's views, rendered at the end (below).
+// A window against a demo service of its own, shown, with its start-up load done.
+struct DemoWindow {
+  static demo::ServiceOptions Options(const QString& dir) {
+    demo::ServiceOptions options;
+    options.dataDir = dir;
+    options.quiet = true;
+    return options;
+  }
+
+  QTemporaryDir data;
+  demo::DemoService service{Options(data.path())};
+  TestPlatform platform;
+  std::unique_ptr<TForm1> form;
+
+  DemoWindow() {
+    service.start();
+    form = std::make_unique<TForm1>(platform.make(service.baseUrl()));
+    form->show();
+    WaitFor([&] { return form->started() && !form->startupLoading(); });
+  }
+};
+
 void saveTradingViews(const QString& out);
 void saveDetailsViews(const QString& out);
 
@@ -84,16 +107,8 @@ int main(int argc, char** argv) {
   const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
   QDir().mkpath(out);
 
-  QTemporaryDir data;
-  demo::ServiceOptions options;
-  options.dataDir = data.path();
-  options.quiet = true;
-  demo::DemoService service(options);
-  service.start();
-  TestPlatform platform;
-  TForm1 form(platform.make(service.baseUrl()));
-  form.show();
-  WaitFor([&] { return form.started() && !form.startupLoading(); });
+  DemoWindow demo;
+  TForm1& form = *demo.form;
   save(&form, out, "search-form.png");
 
   QLineEdit* word = find<QLineEdit>(form, "searchword");
@@ -290,17 +305,8 @@ void saveTradingViews(const QString& out) {
 // A plate's details from a search (a DVLA plate, read with a mis-spacing, and a
 // trader's plate), each kept on the shortlist, then the shortlist itself.
 void saveDetailsViews(const QString& out) {
-  QTemporaryDir data;
-  demo::ServiceOptions options;
-  options.dataDir = data.path();
-  options.quiet = true;
-  demo::DemoService service(options);
-  service.start();
-  TestPlatform platform;
-  TForm1 form(platform.make(service.baseUrl()));
-  form.resize(394, 566);
-  form.show();
-  WaitFor([&] { return form.started() && !form.startupLoading(); });
+  DemoWindow demo;
+  TForm1& form = *demo.form;
   QLineEdit* word = find<QLineEdit>(form, "searchword");
   click(word);
   QTest::keyClicks(word, QStringLiteral("ROSE"));
