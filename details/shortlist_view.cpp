@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QPointer>
 
+#include "details/shortlist_layout.h"
 #include "details/shortlist_store.h"
 #include "service/ini_file.h"
 #include "ui/colours.h"
@@ -20,10 +21,6 @@ namespace {
 
 constexpr CardButtonStyle kExportStyle{colours::kUnselectedFill, colours::kChoiceBorder, 6, 15, true,
                                        colours::kTextBright};
-constexpr int kMargin = 12;
-constexpr int kTitleHeight = 34;
-constexpr int kButtonHeight = 42;
-constexpr int kStatusHeight = 22;
 
 }  // namespace
 
@@ -55,15 +52,12 @@ ShortlistView::ShortlistView(PageHost& host, ShortlistStore& shortlist, QWidget*
 
 void ShortlistView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  const int w = width() - 2 * kMargin;
-  ShortlistTitle->setGeometry(kMargin, 8, w, kTitleHeight);
-  const int buttonTop = height() - kMargin - kButtonHeight;
-  ShortlistExportCard->setGeometry(kMargin, buttonTop, w, kButtonHeight);
-  ShortlistStatus->setGeometry(kMargin, buttonTop - kStatusHeight - 4, w, kStatusHeight);
-  const int listTop = 8 + kTitleHeight + 6;
-  const QRect list(6, listTop, width() - 12, std::max(0, buttonTop - kStatusHeight - 10 - listTop));
-  ShortlistList->setGeometry(list);
-  ShortlistEmpty->setGeometry(list.adjusted(kMargin, 0, -kMargin, 0));
+  const ShortlistLayout l = ComputeShortlistLayout(width(), height());
+  Place(ShortlistTitle, l.title);
+  Place(ShortlistList, l.list);
+  Place(ShortlistEmpty, l.empty);
+  Place(ShortlistStatus, l.status);
+  Place(ShortlistExportCard, l.exportButton);
 }
 
 void ShortlistView::Refresh() {

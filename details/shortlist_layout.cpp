@@ -1,0 +1,26 @@
+#include "details/shortlist_layout.h"
+
+#include <algorithm>
+
+namespace {
+constexpr double kMargin = 12;
+constexpr double kListMargin = 6;
+constexpr double kTitleTop = 8;
+constexpr double kTitleHeight = 34;
+constexpr double kButtonHeight = 42;
+constexpr double kStatusHeight = 22;
+constexpr double kGap = 4;
+}  // namespace
+
+ShortlistLayout ComputeShortlistLayout(double width, double height) {
+  ShortlistLayout l;
+  const double full = std::max(0.0, width - 2 * kMargin);
+  l.title = QRectF(kMargin, kTitleTop, full, kTitleHeight);
+  l.exportButton = QRectF(kMargin, height - kMargin - kButtonHeight, full, kButtonHeight);
+  l.status = QRectF(kMargin, l.exportButton.top() - kGap - kStatusHeight, full, kStatusHeight);
+  const double listTop = l.title.bottom() + kListMargin;
+  l.list = QRectF(kListMargin, listTop, std::max(0.0, width - 2 * kListMargin),
+                  std::max(0.0, l.status.top() - kListMargin - listTop));
+  l.empty = QRectF(l.list.left() + kMargin, l.list.top(), std::max(0.0, l.list.width() - 2 * kMargin), l.list.height());
+  return l;
+}
