@@ -22,7 +22,6 @@ class PlateDetailsView : public QWidget {
 
   // Shows `plate`, found for `word` (empty when it was found for none).
   void ShowPlate(const PlateData& plate, const QString& word);
-  const PlateDetails& details() const { return details_; }
 
  private:
   void OpenListingClick();

@@ -19,7 +19,6 @@ class ShortlistStore : public QObject {
   bool contains(const QString& registration) const { return list_.contains(registration); }
   void add(const ShortlistEntry& entry);
   void remove(const QString& registration);
-  const QString& path() const { return path_; }
 
  Q_SIGNALS:
   void changed();

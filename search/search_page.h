@@ -60,7 +60,6 @@ class SearchPage : public QWidget {
   void ShowPlateDetails(const PlateData& plate, const QString& word);
   // The kept plates, opened from the form.
   void ShowShortlist();
-  const ShortlistStore& shortlist() const { return *shortlist_; }
   bool isShortlisted(const QString& registration) const;
 
   // The reply step of a search: parses, filters and shows the rows. Public for

@@ -16,15 +16,6 @@ Exchange PostExchange(const char* script, FormFields fields, endpoints::Timeouts
   return e;
 }
 
-Exchange ProbeExchange() {
-  Exchange probe;
-  probe.method = ExchangeMethod::Head;
-  probe.timeouts = endpoints::kProbeTimeouts;
-  probe.status = StatusPolicy::Any;
-  probe.probeFirst = false;
-  return probe;
-}
-
 QByteArray PerformExchange(const QString& baseUrl, const Exchange& exchange, endpoints::Timeouts timeouts) {
   HttpClient client(timeouts);
   if (!exchange.headerName.isEmpty()) client.setHeader(exchange.headerName, exchange.headerValue);

@@ -63,5 +63,3 @@ QByteArray PerformExchange(const QString& baseUrl, const Exchange& exchange, end
 // The failure of a 429 answer to a request that is rate limited.
 ServiceError RateLimitedError();
 
-// The connectivity probe as an exchange: HEAD of the base URL, any status.
-Exchange ProbeExchange();
