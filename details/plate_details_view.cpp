@@ -65,10 +65,10 @@ PlateDetailsView::PlateDetailsView(PageHost& host, ShortlistStore& shortlist, QW
   scroll_->setWidget(card);
   scroll_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   auto* column = new QVBoxLayout(card);
-  column->setContentsMargins(14, 10, 14, 12);
-  column->setSpacing(6);
+  column->setContentsMargins(14, 8, 14, 10);
+  column->setSpacing(5);
 
-  PlateDetailsTitle = MakeLabel(card, QStringLiteral("PlateDetailsTitle"), QString(), 22, colours::kTextBright, true);
+  PlateDetailsTitle = MakeLabel(card, QStringLiteral("PlateDetailsTitle"), QString(), 20, colours::kTextBright, true);
   column->addWidget(PlateDetailsTitle);
 
   column->addWidget(Heading(card, QStringLiteral("How it must be displayed")));
@@ -94,25 +94,38 @@ PlateDetailsView::PlateDetailsView(PageHost& host, ShortlistStore& shortlist, QW
   PlateDetailsCost = Line(card, QStringLiteral("PlateDetailsCost"), colours::kTextBright);
   column->addWidget(PlateDetailsCost);
 
-  column->addSpacing(4);
-  PlateDetailsShortlistCard = MakeCardButton(card, QStringLiteral("PlateDetailsShortlistCard"), QString(),
+  column->addStretch(1);
+
+  // The actions stay in view under the card however far it is scrolled.
+  auto* bar = new QWidget(this);
+  bar->setObjectName(QStringLiteral("PlateDetailsActions"));
+  bar->setMaximumWidth(kDetailsMaxWidth);
+  bar->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  auto* actions = new QVBoxLayout(bar);
+  actions->setContentsMargins(0, 6, 0, 0);
+  actions->setSpacing(6);
+  PlateDetailsShortlistCard = MakeCardButton(bar, QStringLiteral("PlateDetailsShortlistCard"), QString(),
                                              QStringLiteral("Add to shortlist"), kShortlistStyle);
-  PlateDetailsOpenListingCard = MakeCardButton(card, QStringLiteral("PlateDetailsOpenListingCard"), QString(),
+  PlateDetailsOpenListingCard = MakeCardButton(bar, QStringLiteral("PlateDetailsOpenListingCard"), QString(),
                                                QStringLiteral("Open listing"), kActionStyle);
-  PlateDetailsCopyCard = MakeCardButton(card, QStringLiteral("PlateDetailsCopyCard"), QString(),
+  PlateDetailsCopyCard = MakeCardButton(bar, QStringLiteral("PlateDetailsCopyCard"), QString(),
                                         QStringLiteral("Copy registration"), kActionStyle);
-  column->addWidget(PlateDetailsShortlistCard);
+  actions->addWidget(PlateDetailsShortlistCard);
   auto* pair = new QHBoxLayout;
-  pair->setSpacing(8);
+  pair->setSpacing(6);
   pair->addWidget(PlateDetailsOpenListingCard);
   pair->addWidget(PlateDetailsCopyCard);
-  column->addLayout(pair);
+  actions->addLayout(pair);
   for (RoundedCard* button : {PlateDetailsShortlistCard, PlateDetailsOpenListingCard, PlateDetailsCopyCard}) {
-    button->setFixedHeight(40);
+    button->setFixedHeight(38);
     button->setFocusPolicy(Qt::StrongFocus);
   }
   setFocusProxy(PlateDetailsShortlistCard);
-  column->addStretch(1);
+  auto* row = new QHBoxLayout;
+  row->addStretch();
+  row->addWidget(bar, 1);
+  row->addStretch();
+  outer->addLayout(row);
 
   connect(PlateDetailsOpenListingCard, &RoundedCard::clicked, this, &PlateDetailsView::OpenListingClick);
   connect(PlateDetailsCopyCard, &RoundedCard::clicked, this, &PlateDetailsView::CopyRegistrationClick);

@@ -10,6 +10,7 @@ namespace {
 
 constexpr quint32 kFrontFill = 0xFFFFFFFF;
 constexpr quint32 kRearFill = 0xFFFFD21F;
+constexpr int kMaxPlateHeightPx = 58;
 
 bool IsNarrow(QChar c) {
   return c == QLatin1Char('1') || c == QLatin1Char('I');
@@ -44,6 +45,9 @@ PlateDrawing::PlateDrawing(Side side, QWidget* parent) : QWidget(parent), side_(
   policy.setHeightForWidth(true);
   setSizePolicy(policy);
   setMinimumHeight(40);
+  // On a phone both plates and what follows them fit above the actions; on a
+  // wide window the plates do not grow past a size that reads as a plate.
+  setMaximumHeight(kMaxPlateHeightPx);
 }
 
 void PlateDrawing::setRegistration(const QString& registration) {
