@@ -52,6 +52,13 @@ ShortlistView::ShortlistView(PageHost& host, ShortlistStore& shortlist, QWidget*
 
 void ShortlistView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  ApplyLayout();
+  // A row sizes its price column when it is built: rows built for another
+  // width are built again.
+  if (ShortlistList->width() != rowsBuiltForWidth_) Refresh();
+}
+
+void ShortlistView::ApplyLayout() {
   const ShortlistLayout l = ComputeShortlistLayout(width(), height());
   Place(ShortlistTitle, l.title);
   Place(ShortlistList, l.list);
@@ -61,6 +68,10 @@ void ShortlistView::resizeEvent(QResizeEvent* event) {
 }
 
 void ShortlistView::Refresh() {
+  // The view may not have had its resize event yet (it is built hidden); its
+  // size is known, so the list gets its width before any row is made.
+  ApplyLayout();
+  rowsBuiltForWidth_ = ShortlistList->width();
   const auto& entries = shortlist_.entries();
   ShortlistTitle->setText(QStringLiteral("Shortlist (%1)").arg(entries.size()));
   const double viewY = ShortlistList->viewportY();

@@ -29,6 +29,7 @@ class ShortlistView : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void ApplyLayout();
   void ExportClick();
   void OpenRow(ResultRow* row);
   void RemoveRow(ResultRow* row);
@@ -41,4 +42,5 @@ class ShortlistView : public QWidget {
   QLabel* ShortlistStatus;
   PlateList* ShortlistList;
   RoundedCard* ShortlistExportCard;
+  int rowsBuiltForWidth_ = -1;
 };

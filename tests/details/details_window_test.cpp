@@ -534,6 +534,12 @@ TEST_F(DetailsWindowTest, TheShortlistIsThereInTheNextWindow) {
   ASSERT_EQ(list->count(), 1);
   EXPECT_EQ(list->rows()[0]->data().registration(), QStringLiteral("ROS 3"));
   EXPECT_EQ(list->rows()[0]->data().lowText, QStringLiteral("£2,600.00"));
+  // Built the first time it is opened, the list knew its width before its rows:
+  // the price column is as wide as a row of that width has it.
+  const RowElement* holder = list->rows()[0]->element(QStringLiteral("ResultRightHolder"));
+  ASSERT_NE(holder, nullptr);
+  EXPECT_EQ(list->rows()[0]->width(), list->width());
+  EXPECT_DOUBLE_EQ(holder->design.width(), ResultHolderWidth(list->width()));
 
   // Its row opens the details with the word it was kept for.
   Click(list->rows()[0]);
