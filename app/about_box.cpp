@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr char kAboutBoxName[] = "AboutBox";
-
 QString CopyrightText() {
   QFile file(QStringLiteral(":/licences/copyright"));
   return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
@@ -31,19 +29,14 @@ QList<BundledPart> BundledParts() {
   };
 }
 
-QMessageBox* ShowAboutBox(QWidget* parent, const TPlatform& platform) {
-  if (auto* open = parent->findChild<QMessageBox*>(QLatin1String(kAboutBoxName))) {
-    open->raise();
-    open->activateWindow();
-    return open;
-  }
+QMessageBox* MakeAboutBox(QWidget* parent, const TPlatform& platform) {
   QString parts;
   for (const BundledPart& part : BundledParts()) parts += QStringLiteral("\n  %1: %2").arg(part.name, part.licence);
   const QString service = platform.demoService ? QStringLiteral("built-in demo") : platform.baseUrl;
   auto* box =
       new QMessageBox(QMessageBox::NoIcon, QStringLiteral("About Tarnwick"),
                       QStringLiteral("Tarnwick %1").arg(QLatin1String(kTarnwickVersion)), QMessageBox::Ok, parent);
-  box->setObjectName(QLatin1String(kAboutBoxName));
+  box->setObjectName(QStringLiteral("AboutBox"));
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->setInformativeText(QStringLiteral("Personalised UK registrations that read as a word.\n\n"
                                          "Service: %1\n\n"
@@ -54,6 +47,5 @@ QMessageBox* ShowAboutBox(QWidget* parent, const TPlatform& platform) {
   box->setTextFormat(Qt::PlainText);
   box->setDetailedText(CopyrightText());
   for (QAbstractButton* b : box->buttons()) b->setIcon(QIcon());  // plain buttons, as in every other box
-  box->open();
   return box;
 }

@@ -16,6 +16,6 @@ struct BundledPart {
 QList<BundledPart> BundledParts();
 
 // The About box: version, the service in use, the licence and the bundled parts,
-// with the whole copyright file behind "Show Details". It opens over `parent`
-// without blocking; asked again while it is open, the same box comes to the front.
-QMessageBox* ShowAboutBox(QWidget* parent, const TPlatform& platform);
+// with the whole copyright file behind "Show Details". Made over `parent`, not
+// yet shown; it deletes itself when closed.
+QMessageBox* MakeAboutBox(QWidget* parent, const TPlatform& platform);

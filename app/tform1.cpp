@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QMenu>
+#include <QMessageBox>
 #include <QResizeEvent>
 #include <QShortcut>
 #include <QTimer>
@@ -111,7 +112,7 @@ void TForm1::InstallKeyboardShortcuts() {
   };
   shortcut(QKeySequence(Qt::Key_Escape), back);
   shortcut(QKeySequence(Qt::ALT | Qt::Key_Left), back);
-  shortcut(QKeySequence(Qt::Key_F1), [this] { ShowAboutBox(this, platform_); });
+  shortcut(QKeySequence(Qt::Key_F1), [this] { ShowAboutBox(); });
   // Ctrl+B opens the shortlist, as a browser shows its bookmarks.
   shortcut(QKeySequence(Qt::CTRL | Qt::Key_B), [this] {
     switchToTab(MainTab::Search);
@@ -123,7 +124,7 @@ void TForm1::InstallKeyboardShortcuts() {
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("TabStripMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->addAction(QStringLiteral("About Tarnwick"), this, [this] { ShowAboutBox(this, platform_); });
+    menu->addAction(QStringLiteral("About Tarnwick"), this, [this] { ShowAboutBox(); });
     menu->popup(tabBar_->mapToGlobal(at));
   });
 }
@@ -206,6 +207,17 @@ void TForm1::MainNavigationClick(QObject* sender) {
 void TForm1::searchForWord(const QString& word) {
   switchToTab(MainTab::Search);
   searchPage_->SearchForWord(word);
+}
+
+void TForm1::ShowAboutBox() {
+  // Asked again while it is open, the same box comes to the front.
+  if (aboutBox_) {
+    aboutBox_->raise();
+    aboutBox_->activateWindow();
+    return;
+  }
+  aboutBox_ = MakeAboutBox(this, platform_);
+  aboutBox_->open();
 }
 
 void TForm1::showPlateDetails(const PlateData& plate, const QString& word) {

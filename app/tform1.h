@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <memory>
 
@@ -9,6 +10,7 @@
 
 class DictionaryPage;
 class LazyTab;
+class QMessageBox;
 class QTabWidget;
 class SearchPage;
 class TabBar;
@@ -56,6 +58,7 @@ class TForm1 : public QWidget, public PageHost {
   void FormCreate();
   void MainNavigationClick(QObject* sender);
   void switchToTab(MainTab tab);
+  void ShowAboutBox();
   // The pages built when first needed; asking for one builds it.
   DictionaryPage* builtDictionaryPage();
   TradingPage* builtTradingPage();
@@ -80,4 +83,6 @@ class TForm1 : public QWidget, public PageHost {
   // The tab a plate's details on show were opened from, when not the Search tab
   // (-1 otherwise): back from them returns there.
   int detailsFromTab_ = -1;
+  // The About box while it is open.
+  QPointer<QMessageBox> aboutBox_;
 };
