@@ -5,16 +5,10 @@
 
 #include "search/history.h"
 #include "tests/support/file_limit.h"
+#include "tests/support/files.h"
 #include "tests/trading/trading_fixture.h"
 
-namespace {
-
-QByteArray ReadAll(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-}  // namespace
+namespace {}  // namespace
 
 class SavedFilesWindowTest : public TradingWindowTest {
  protected:
@@ -57,7 +51,7 @@ TEST_F(SavedFilesWindowTest, FailedSavesLeaveBothFilesAsTheyWereAndSaySo) {
   const QString historyMessage = QStringLiteral("Your search history could not be saved to ") + HistoryPath();
   ASSERT_EQ(platform.messages.size(), 1) << platform.messages.join(QLatin1Char('|')).toStdString();
   EXPECT_TRUE(platform.messages[0].startsWith(historyMessage)) << platform.messages[0].toStdString();
-  EXPECT_EQ(ReadAll(HistoryPath()), history);
+  EXPECT_EQ(ReadBytes(HistoryPath()), history);
 
   ShowTrading();
   VerifyByHand(QStringLiteral("123456"));
@@ -65,7 +59,7 @@ TEST_F(SavedFilesWindowTest, FailedSavesLeaveBothFilesAsTheyWereAndSaySo) {
   EXPECT_TRUE(
       platform.messages[1].startsWith(QStringLiteral("Your trader account could not be saved to ") + SettingsPath()))
       << platform.messages[1].toStdString();
-  EXPECT_EQ(ReadAll(SettingsPath()), trader);
+  EXPECT_EQ(ReadBytes(SettingsPath()), trader);
   // The account works for this run; it is only not remembered.
   EXPECT_TRUE(Trading().traderVerified());
 }
@@ -90,8 +84,8 @@ TEST_F(SavedFilesWindowTest, APastedLineBreakCannotPlantAKeyInTheSettingsFile) {
   }
   VerifyByHand(QStringLiteral("123456"));
   EXPECT_TRUE(platform.messages.isEmpty()) << platform.messages.join(QLatin1Char('|')).toStdString();
-  EXPECT_EQ(ReadAll(SettingsPath()), QByteArray("[Trader]\nToken=tok-9\nName=Bob Token=planted\n"
-                                                "Email=bob@example.com [Elsewhere]\nPhone=0123 Token=\n"));
+  EXPECT_EQ(ReadBytes(SettingsPath()), QByteArray("[Trader]\nToken=tok-9\nName=Bob Token=planted\n"
+                                                  "Email=bob@example.com [Elsewhere]\nPhone=0123 Token=\n"));
 }
 
 // A token that would not stay on its line is a failed verification: nothing is

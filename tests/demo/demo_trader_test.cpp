@@ -45,6 +45,20 @@ QString ExtractTraderToken(const QString& reply) {
 
 class DemoTrader : public DemoFixture {
  protected:
+  // Starts the service on a clock of the test's own, at 9:00 on 12 December 2026;
+  // the test moves it on by adding seconds.
+  std::shared_ptr<std::atomic<qint64>> StartAtNineOClock() {
+    auto now =
+        std::make_shared<std::atomic<qint64>>(QDateTime(QDate(2026, 12, 12), QTime(9, 0), Qt::UTC).toSecsSinceEpoch());
+    demo::ServiceOptions options;
+    options.clock = [now] { return QDateTime::fromSecsSinceEpoch(*now, Qt::UTC); };
+    Start(options);
+    return now;
+  }
+  // A six-digit code that is not the one waiting for `email`.
+  QString WrongCodeFor(const QString& email) {
+    return CodeFor(email) == QStringLiteral("000000") ? QStringLiteral("000001") : QStringLiteral("000000");
+  }
   // The code-request body exactly as the client builds it.
   QString RequestCode(const QString& name, const QString& email, const QString& phone = {}) {
     return Account(QStringLiteral("action=request_code&name=") + UrlEncode(name) + QStringLiteral("&email=") +
@@ -204,15 +218,9 @@ TEST_F(DemoTrader, PlateListReadsRightWithTheClientsScan) {
 }
 
 TEST_F(DemoTrader, CodesExpireAfterFifteenMinutesAndAllowFiveTries) {
-  auto now =
-      std::make_shared<std::atomic<qint64>>(QDateTime(QDate(2026, 12, 12), QTime(9, 0), Qt::UTC).toSecsSinceEpoch());
-  demo::ServiceOptions options;
-  options.clock = [now] { return QDateTime::fromSecsSinceEpoch(*now, Qt::UTC); };
-  Start(options);
+  const std::shared_ptr<std::atomic<qint64>> now = StartAtNineOClock();
   const QString email = QStringLiteral("cy@example.com");
-  auto wrongCode = [&] {
-    return CodeFor(email) == QStringLiteral("000000") ? QStringLiteral("000001") : QStringLiteral("000000");
-  };
+  auto wrongCode = [&] { return WrongCodeFor(email); };
 
   // Four wrong codes, then the right one: verified.
   RequestCode(QStringLiteral("Cy"), email);
@@ -248,11 +256,7 @@ TEST_F(DemoTrader, CodesExpireAfterFifteenMinutesAndAllowFiveTries) {
 }
 
 TEST_F(DemoTrader, CodeRequestsAreLimitedPerAddressAndPerClient) {
-  auto now =
-      std::make_shared<std::atomic<qint64>>(QDateTime(QDate(2026, 12, 12), QTime(9, 0), Qt::UTC).toSecsSinceEpoch());
-  demo::ServiceOptions options;
-  options.clock = [now] { return QDateTime::fromSecsSinceEpoch(*now, Qt::UTC); };
-  Start(options);
+  const std::shared_ptr<std::atomic<qint64>> now = StartAtNineOClock();
   const QString ann = QStringLiteral("ann@example.com");
   const QString bob = QStringLiteral("bob@example.com");
   const in_addr_t elsewhere = INADDR_LOOPBACK + 1;  // 127.0.0.2
@@ -286,15 +290,9 @@ TEST_F(DemoTrader, CodeRequestsAreLimitedPerAddressAndPerClient) {
 }
 
 TEST_F(DemoTrader, ANewCodeKeepsTheWrongTriesOfTheOneBefore) {
-  auto now =
-      std::make_shared<std::atomic<qint64>>(QDateTime(QDate(2026, 12, 12), QTime(9, 0), Qt::UTC).toSecsSinceEpoch());
-  demo::ServiceOptions options;
-  options.clock = [now] { return QDateTime::fromSecsSinceEpoch(*now, Qt::UTC); };
-  Start(options);
+  const std::shared_ptr<std::atomic<qint64>> now = StartAtNineOClock();
   const QString email = QStringLiteral("cy@example.com");
-  auto wrongCode = [&] {
-    return CodeFor(email) == QStringLiteral("000000") ? QStringLiteral("000001") : QStringLiteral("000000");
-  };
+  auto wrongCode = [&] { return WrongCodeFor(email); };
 
   RequestCode(QStringLiteral("Cy"), email);
   for (int i = 0; i < 4; ++i) Verify(email, wrongCode());

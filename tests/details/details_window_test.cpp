@@ -5,6 +5,7 @@
 #include "details/plate_drawing.h"
 #include "ranges/range_view.h"
 #include "tests/support/file_limit.h"
+#include "tests/support/files.h"
 #include "tests/support/form_fixture.h"
 
 // The plate details and the shortlist as a user reaches them: from the rows of
@@ -43,11 +44,6 @@ const QByteArray kAgeList = R"x(<ages current_index="7" list_item_index="8">)x"
                             R"x(<age label="Mar - Aug 2025 (25)" code="25"/>)x"
                             R"x(<age label="Sep 2025 - Feb 2026 (75)" code="75"/>)x"
                             "</ages>";
-
-QByteArray ReadAll(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // The records of a CSV text (RFC 4180: quoted fields, doubled quotes, CRLF).
 std::vector<QStringList> ParseCsv(const QString& text) {
@@ -226,7 +222,7 @@ class DetailsWindowTest : public FormTest {
   // The lines of the shortlist file, without line ends.
   QStringList ShortlistFileLines() const {
     QStringList lines;
-    for (const QString& line : QString::fromUtf8(ReadAll(ShortlistPath())).split(QLatin1Char('\n'))) {
+    for (const QString& line : QString::fromUtf8(ReadBytes(ShortlistPath())).split(QLatin1Char('\n'))) {
       if (!line.trimmed().isEmpty()) lines << line.trimmed();
     }
     return lines;
@@ -659,7 +655,7 @@ TEST_F(DetailsWindowTest, ExportWritesTheShortlistAsCsvUnlessTheDialogIsCancelle
   platform.savePath = chosen;
   Click(Find("ShortlistExportCard"));
   EXPECT_EQ(platform.saveDialogs.size(), 2);
-  const QByteArray bytes = ReadAll(chosen);
+  const QByteArray bytes = ReadBytes(chosen);
   ASSERT_FALSE(bytes.isEmpty());
   EXPECT_TRUE(bytes.endsWith("\r\n"));
   const std::vector<QStringList> csv = ParseCsv(QString::fromUtf8(bytes));
@@ -681,7 +677,7 @@ TEST_F(DetailsWindowTest, AShortlistThatCannotBeSavedIsReportedAndTheFileKept) {
   OpenDetails(results, QStringLiteral("ROS 3"), Way::AltEnter);
   Click(Find("PlateDetailsShortlistCard"));
   Key(Qt::Key_Escape);
-  const QByteArray before = ReadAll(ShortlistPath());
+  const QByteArray before = ReadBytes(ShortlistPath());
   ASSERT_FALSE(before.isEmpty());
   ASSERT_TRUE(platform.messages.isEmpty());
 
@@ -696,7 +692,7 @@ TEST_F(DetailsWindowTest, AShortlistThatCannotBeSavedIsReportedAndTheFileKept) {
   EXPECT_TRUE(
       platform.messages[0].startsWith(QStringLiteral("Your shortlist could not be saved to ") + ShortlistPath()))
       << platform.messages[0].toStdString();
-  EXPECT_EQ(ReadAll(ShortlistPath()), before);
+  EXPECT_EQ(ReadBytes(ShortlistPath()), before);
   // Nothing half-written is left beside it.
   EXPECT_EQ(QDir(platform.docs.path()).entryList({QStringLiteral("*shortlist*")}, QDir::Files | QDir::Hidden),
             QStringList{QStringLiteral("tarnwick_shortlist.ini")});

@@ -12,6 +12,7 @@
 #include "search/age_typing.h"
 #include "search/navigation.h"
 #include "tests/support/file_limit.h"
+#include "tests/support/files.h"
 
 namespace {
 
@@ -26,11 +27,6 @@ PlateData Plate(const QString& mark, const QString& price, SourceIcon source) {
   d.icon = source;
   d.link = QStringLiteral("https://example.com/") + d.plateText;
   return d;
-}
-
-QByteArray ReadAll(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 }  // namespace
@@ -198,11 +194,11 @@ TEST(ShortlistFile, RoundTripKeepsEveryFieldAndOtherSections) {
   EXPECT_EQ(back[1].word, QStringLiteral("KI M"));
   EXPECT_EQ(back[1].link, QStringLiteral("https://example.com/x [Shortlist] Count=999"));
   EXPECT_EQ(back[2], entries[2]);
-  EXPECT_TRUE(ReadAll(path).contains("Keep=me"));
+  EXPECT_TRUE(ReadBytes(path).contains("Keep=me"));
 
   // After a removal the file holds exactly what is left.
   ASSERT_TRUE(SaveShortlistFile(path, {entries[2]}).saved);
-  const QByteArray text = ReadAll(path);
+  const QByteArray text = ReadBytes(path);
   EXPECT_FALSE(text.contains("Registration1"));
   EXPECT_FALSE(text.contains("ROS 3"));
   EXPECT_EQ(LoadShortlistFile(path).size(), 1u);
@@ -214,7 +210,7 @@ TEST(ShortlistFile, AFailedSaveLeavesThePreviousFileByteForByte) {
   std::vector<ShortlistEntry> entries{
       {QStringLiteral("ROS 3"), QStringLiteral("ROSE"), QStringLiteral("£2,600.00"), SourceIcon::Dvla, {}, kToday}};
   ASSERT_TRUE(SaveShortlistFile(path, entries).saved);
-  const QByteArray before = ReadAll(path);
+  const QByteArray before = ReadBytes(path);
   for (int i = 0; i < 50; ++i)
     entries.push_back({QStringLiteral("A%1 BC").arg(i), {}, {}, SourceIcon::Dvla, {}, kToday});
   FileSizeLimit limit(static_cast<rlim_t>(before.size()));
@@ -222,7 +218,7 @@ TEST(ShortlistFile, AFailedSaveLeavesThePreviousFileByteForByte) {
   const FileSaveResult result = SaveShortlistFile(path, entries);
   EXPECT_FALSE(result.saved);
   EXPECT_FALSE(result.error.isEmpty());
-  EXPECT_EQ(ReadAll(path), before);
+  EXPECT_EQ(ReadBytes(path), before);
 }
 
 TEST(ShortlistFile, CountsAndIndexesFromTheFileAreBounded) {

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "tests/support/files.h"
+
 namespace {
 const QLocale kUk(QLocale::English, QLocale::UnitedKingdom);
 
@@ -13,10 +15,6 @@ void writeFile(const QString& path, const QByteArray& text) {
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   f.write(text);
-}
-QByteArray readFile(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 }  // namespace
 
@@ -99,7 +97,7 @@ TEST(SearchHistory, FileRoundTripAndTolerantLoading) {
   QStringList list;
   for (int i = 0; i < 26; ++i) AddHistoryEntry(list, MakeHistoryEntry(QStringLiteral("W%1").arg(i), 3000, 2, 0, kUk));
   ASSERT_TRUE(SaveSearchHistoryFile(path, list));
-  const QByteArray text = readFile(path);
+  const QByteArray text = ReadBytes(path);
   EXPECT_TRUE(text.contains("[SearchHistory]"));
   EXPECT_TRUE(text.contains("Count = 25") || text.contains("Count=25")) << text.constData();
   EXPECT_TRUE(text.contains("Word24"));
@@ -116,7 +114,9 @@ TEST(SearchHistory, FileRoundTripAndTolerantLoading) {
   // Control characters in a value are not read back, so what is loaded is what
   // the next save writes.
   writeFile(path, QByteArray("[SearchHistory]\r\nCount=3\r\nWord0=KIM\x03|3000|2|0\r\nWord1=\x02\x7F\r\n"
-                             "Word2=stra\xC3\x9F" "e\x01\x00\x00\r\n", 75));
+                             "Word2=stra\xC3\x9F"
+                             "e\x01\x00\x00\r\n",
+                             75));
   EXPECT_EQ(LoadSearchHistoryFile(path, kUk), (QStringList{QStringLiteral("KIM|3000|2|0"), QStringLiteral("STRASSE")}));
 }
 
@@ -125,7 +125,7 @@ TEST(SearchHistory, SaveReplacesTheFileAtomically) {
   const QString path = dir.filePath(SearchHistoryFileName());
   ASSERT_TRUE(SaveSearchHistoryFile(path, {QStringLiteral("A|1|1|1")}));
   ASSERT_TRUE(SaveSearchHistoryFile(path, {}));
-  EXPECT_TRUE(readFile(path).contains("Count"));
+  EXPECT_TRUE(ReadBytes(path).contains("Count"));
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{SearchHistoryFileName()});  // no leftovers
   // An unwritable target fails without touching anything.
   EXPECT_FALSE(SaveSearchHistoryFile(dir.filePath(QStringLiteral("missing/dir/h.ini")), {QStringLiteral("A")}));
@@ -135,14 +135,14 @@ TEST(SearchHistory, AWriteThatFailsHalfWayLeavesTheOldFileAsItWas) {
   QTemporaryDir dir;
   const QString path = dir.filePath(SearchHistoryFileName());
   ASSERT_TRUE(SaveSearchHistoryFile(path, {QStringLiteral("ROSE|3000|2|-1"), QStringLiteral("KIM|1000|1|4")}));
-  const QByteArray before = readFile(path);
+  const QByteArray before = ReadBytes(path);
   // The disk fills up half-way through the new content.
   const FileWriter failingHalfWay = [](QIODevice& file, const QByteArray& bytes) {
     file.write(bytes.left(bytes.size() / 2));
     return false;
   };
   EXPECT_FALSE(SaveSearchHistoryFile(path, {QStringLiteral("DAVE|5000|20|2")}, failingHalfWay));
-  EXPECT_EQ(readFile(path), before);
+  EXPECT_EQ(ReadBytes(path), before);
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{SearchHistoryFileName()});
 }
 
@@ -152,15 +152,19 @@ TEST(SearchHistory, KeysAreReadByIndexWhateverTheirCaseOrNumber) {
     QByteArray file;
     QStringList expected;
   } cases[] = {
-      {"keys in another letter case", "[searchhistory]\ncount=2\nword0=rose\nWORD1=kim\n",
+      {"keys in another letter case",
+       "[searchhistory]\ncount=2\nword0=rose\nWORD1=kim\n",
        {QStringLiteral("ROSE"), QStringLiteral("KIM")}},
       {"a stray key at the 32-bit limit",
        "[SearchHistory]\nCount=3\nWord0=a1\nWord1=b2\nWord2=c3\nWord2147483647=x\nWord99999999999999999999=y\n",
        {QStringLiteral("A1"), QStringLiteral("B2"), QStringLiteral("C3")}},
-      {"keys out of order and padded indices", "[SearchHistory]\nCount=3\nWord2=c\nWord01=z\nWord0=a\n",
+      {"keys out of order and padded indices",
+       "[SearchHistory]\nCount=3\nWord2=c\nWord01=z\nWord0=a\n",
        {QStringLiteral("A"), QStringLiteral("C")}},
       // The reproducer: only the stray key, no Count.
-      {"stray key alone", QByteArray::fromHex("5b536561726368486973746f72795d0a576f7264323134373438333634373d780a"), {}},
+      {"stray key alone",
+       QByteArray::fromHex("5b536561726368486973746f72795d0a576f7264323134373438333634373d780a"),
+       {}},
   };
   QTemporaryDir dir;
   const QString path = dir.filePath(SearchHistoryFileName());
@@ -171,8 +175,14 @@ TEST(SearchHistory, KeysAreReadByIndexWhateverTheirCaseOrNumber) {
   const struct {
     const char* key;
     qint64 index;
-  } keys[] = {{"Word0", 0},  {"word12", 12}, {"WORD7", 7},        {"Word", -1},
-              {"Word01", -1}, {"Word-1", -1}, {"Word2147483647", 2147483647}, {"Count", -1}};
+  } keys[] = {{"Word0", 0},
+              {"word12", 12},
+              {"WORD7", 7},
+              {"Word", -1},
+              {"Word01", -1},
+              {"Word-1", -1},
+              {"Word2147483647", 2147483647},
+              {"Count", -1}};
   for (const auto& k : keys) EXPECT_EQ(HistoryKeyIndex(QLatin1String(k.key)), k.index) << k.key;
 }
 

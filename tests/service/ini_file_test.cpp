@@ -10,14 +10,10 @@
 
 #include "search/history.h"
 #include "tests/support/file_limit.h"
+#include "tests/support/files.h"
 #include "trading/trader_settings.h"
 
 namespace {
-
-QByteArray ReadAll(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 void WriteAll(const QString& path, const QByteArray& bytes) {
   QFile f(path);
@@ -50,8 +46,8 @@ TEST(SettingsFiles, ASaveThatCannotWriteKeepsTheOldFileByteForByte) {
     EXPECT_FALSE(t.saved);
     EXPECT_FALSE(t.error.isEmpty());
   }
-  EXPECT_EQ(ReadAll(history), oldHistory);
-  EXPECT_EQ(ReadAll(trader), oldTrader);
+  EXPECT_EQ(ReadBytes(history), oldHistory);
+  EXPECT_EQ(ReadBytes(trader), oldTrader);
   // No temporary file is left behind.
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
 }
@@ -107,7 +103,7 @@ TEST(SettingsFiles, AnUnreadableFileIsKeptAsideByTheNextSave) {
   const FileSaveResult first = SaveSearchHistoryFile(path, {QStringLiteral("ROSE|3000|2|4")});
   ASSERT_TRUE(first.saved) << first.error.toStdString();
   EXPECT_EQ(first.keptAsidePath, path + QStringLiteral(".unreadable"));
-  EXPECT_EQ(ReadAll(first.keptAsidePath), huge);
+  EXPECT_EQ(ReadBytes(first.keptAsidePath), huge);
   EXPECT_EQ(LoadSearchHistoryFile(path, QLocale::c()), QStringList{QStringLiteral("ROSE|3000|2|4")});
   EXPECT_TRUE(KeptAsideMessage(first, path).contains(first.keptAsidePath));
 

@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "tests/support/files.h"
+
 namespace {
 
 constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
@@ -24,11 +26,6 @@ QFileDevice::Permissions Mode(QFileDevice::Permissions p) {
   return p & (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
               QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther |
               QFileDevice::ExeOther);
-}
-
-QByteArray ReadFile(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 }  // namespace
@@ -68,7 +65,7 @@ TEST_F(TraderSettingsTest, ReadsTheFourKeysAndTreatsWhatIsMissingAsEmpty) {
 TEST_F(TraderSettingsTest, WritesAllFourKeysReadableByTheOwnerOnly) {
   const TraderSettings s{QStringLiteral("secret"), QStringLiteral("Ann"), QStringLiteral("ann@example.com"), QString()};
   ASSERT_TRUE(SaveTraderSettingsFile(path(), s));
-  EXPECT_EQ(ReadFile(path()), QByteArray("[Trader]\nToken=secret\nName=Ann\nEmail=ann@example.com\nPhone=\n"));
+  EXPECT_EQ(ReadBytes(path()), QByteArray("[Trader]\nToken=secret\nName=Ann\nEmail=ann@example.com\nPhone=\n"));
   EXPECT_EQ(Mode(QFileInfo(path()).permissions()), kOwnerOnly);
   EXPECT_EQ(LoadTraderSettingsFile(path()), s);
 }
@@ -85,7 +82,7 @@ TEST_F(TraderSettingsTest, AWorldReadableFileIsNarrowedBeforeTheTokenIsWritten) 
   EXPECT_EQ(Mode(whileWriting), kOwnerOnly);
   EXPECT_EQ(Mode(QFileInfo(path()).permissions()), kOwnerOnly);
   // Other sections of the file are kept.
-  EXPECT_TRUE(ReadFile(path()).startsWith("[Other]\nKeep=1\n")) << ReadFile(path()).toStdString();
+  EXPECT_TRUE(ReadBytes(path()).startsWith("[Other]\nKeep=1\n")) << ReadBytes(path()).toStdString();
   EXPECT_EQ(LoadTraderSettingsFile(path()).token, QStringLiteral("new"));
 }
 
@@ -121,7 +118,7 @@ TEST_F(TraderSettingsTest, ValuesWithLineBreaksCannotPlantOrWipeKeys) {
     QFile::remove(path());
     ASSERT_TRUE(SaveTraderSettingsFile(path(), c.saved)) << c.what;
     EXPECT_EQ(LoadTraderSettingsFile(path()), c.read) << c.what;
-    const QList<QByteArray> lines = ReadFile(path()).split('\n');
+    const QList<QByteArray> lines = ReadBytes(path()).split('\n');
     // "[Trader]", the four keys, and the empty text after the last line break.
     ASSERT_EQ(lines.size(), 6) << c.what;
     EXPECT_EQ(lines[0], "[Trader]") << c.what;
