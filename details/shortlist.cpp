@@ -15,16 +15,13 @@ std::string Key(const char* name, size_t index) {
 
 // A registration is its characters: rows may write it without its legal space
 // ("ROS3") while the list keeps it as issued ("ROS 3").
-QString Compact(const QString& registration) {
+QString RegistrationKey(const QString& registration) {
   QString out;
+  out.reserve(registration.size());
   for (const QChar c : registration) {
-    if (!c.isSpace()) out.append(c);
+    if (!c.isSpace()) out.append(c.toUpper());
   }
   return out;
-}
-
-bool SameRegistration(const QString& a, const QString& b) {
-  return Compact(a).compare(Compact(b), Qt::CaseInsensitive) == 0;
 }
 
 QString CsvField(QString text) {
@@ -75,20 +72,30 @@ PlateData ShortlistRowData(const ShortlistEntry& entry) {
 }
 
 bool Shortlist::contains(const QString& registration) const {
-  return std::any_of(entries_.begin(), entries_.end(),
-                     [&](const ShortlistEntry& e) { return SameRegistration(e.registration, registration); });
+  return keys_.contains(RegistrationKey(registration));
 }
 
 void Shortlist::add(const ShortlistEntry& entry) {
   remove(entry.registration);
   entries_.insert(entries_.begin(), entry);
-  if (entries_.size() > static_cast<size_t>(kMaxShortlistEntries)) entries_.resize(kMaxShortlistEntries);
+  keys_.insert(RegistrationKey(entry.registration));
+  while (entries_.size() > static_cast<size_t>(kMaxShortlistEntries)) {
+    keys_.remove(RegistrationKey(entries_.back().registration));
+    entries_.pop_back();
+  }
 }
 
 bool Shortlist::remove(const QString& registration) {
-  const auto before = entries_.size();
-  std::erase_if(entries_, [&](const ShortlistEntry& e) { return SameRegistration(e.registration, registration); });
-  return entries_.size() != before;
+  const QString key = RegistrationKey(registration);
+  if (!keys_.remove(key)) return false;
+  std::erase_if(entries_, [&](const ShortlistEntry& e) { return RegistrationKey(e.registration) == key; });
+  return true;
+}
+
+void Shortlist::setEntries(std::vector<ShortlistEntry> entries) {
+  entries_ = std::move(entries);
+  keys_.clear();
+  for (const ShortlistEntry& e : entries_) keys_.insert(RegistrationKey(e.registration));
 }
 
 std::vector<ShortlistEntry> LoadShortlistFile(const QString& path) {

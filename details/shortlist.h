@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QSet>
 #include <QString>
 #include <vector>
 
@@ -41,10 +42,13 @@ class Shortlist {
   // False when the registration was not on the list.
   bool remove(const QString& registration);
 
-  void setEntries(std::vector<ShortlistEntry> entries) { entries_ = std::move(entries); }
+  void setEntries(std::vector<ShortlistEntry> entries);
 
  private:
   std::vector<ShortlistEntry> entries_;
+  // The registrations on the list, without spaces and in capitals: every row of
+  // every list asks whether it is starred.
+  QSet<QString> keys_;
 };
 
 // Reads the "Shortlist" section: Count, then RegistrationN, WordN, PriceN, SourceN,
