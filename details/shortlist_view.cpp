@@ -46,8 +46,11 @@ ShortlistView::ShortlistView(PageHost& host, ShortlistStore& shortlist, QWidget*
   ShortlistExportCard->setFocusPolicy(Qt::StrongFocus);
   connect(ShortlistExportCard, &RoundedCard::clicked, this, &ShortlistView::ExportClick);
   connect(ShortlistList, &PlateList::rowActivated, this, &ShortlistView::OpenRow);
-  connect(&shortlist_, &ShortlistStore::changed, this, &ShortlistView::Refresh);
-  Refresh();
+  // Rows are built when the view is opened (its host calls Refresh) and again
+  // on a change while it is on screen; a hidden view builds nothing.
+  connect(&shortlist_, &ShortlistStore::changed, this, [this] {
+    if (isVisible()) Refresh();
+  });
 }
 
 void ShortlistView::resizeEvent(QResizeEvent* event) {
@@ -55,7 +58,7 @@ void ShortlistView::resizeEvent(QResizeEvent* event) {
   ApplyLayout();
   // A row sizes its price column when it is built: rows built for another
   // width are built again.
-  if (ShortlistList->width() != rowsBuiltForWidth_) Refresh();
+  if (isVisible() && ShortlistList->width() != rowsBuiltForWidth_) Refresh();
 }
 
 void ShortlistView::ApplyLayout() {

@@ -18,7 +18,7 @@ class ShortlistView : public QWidget {
  public:
   ShortlistView(PageHost& host, ShortlistStore& shortlist, QWidget* parent = nullptr);
 
-  // Builds the rows from the store again.
+  // Builds the rows from the store again; called when the view is opened.
   void Refresh();
 
  Q_SIGNALS:
