@@ -6,14 +6,6 @@
 
 namespace {
 
-QString Compact(const QString& text) {
-  QString out;
-  for (const QChar c : text) {
-    if (!c.isSpace()) out.append(c.toUpper());
-  }
-  return out;
-}
-
 QString FormatLine(const registration::Registration& r) {
   const QString id = registration::AgeIdentifier(r);
   switch (r.format) {
@@ -32,6 +24,15 @@ QString FormatLine(const registration::Registration& r) {
 }
 
 }  // namespace
+
+QString RegistrationKey(const QString& text) {
+  QString out;
+  out.reserve(text.size());
+  for (const QChar c : text) {
+    if (!c.isSpace()) out.append(c.toUpper());
+  }
+  return out;
+}
 
 std::optional<double> RowPrice(const QString& priceText, const QLocale& locale) {
   QString text = priceText.trimmed();
@@ -56,7 +57,7 @@ QString CostLine(const PlateData& plate, const QLocale& locale) {
 }
 
 QString MisSpacingWarning(const QString& registration, const QString& word) {
-  const QString w = Compact(word);
+  const QString w = RegistrationKey(word);
   const QString issued = registration.simplified().toUpper();
   if (w.isEmpty() || issued.isEmpty()) return {};
   if (issued.split(QLatin1Char(' ')).contains(w)) return {};
@@ -71,7 +72,7 @@ PlateDetails DescribePlate(const PlateData& plate, const QString& word, const QD
   const QString written = plate.registration();
   const std::optional<registration::Registration> parsed = registration::ParseRegistration(written, today);
   d.registration = parsed ? parsed->text : written.simplified().toUpper();
-  d.word = Compact(word);
+  d.word = RegistrationKey(word);
   if (parsed) {
     d.formatLine = FormatLine(*parsed);
     d.fitLine = registration::VehicleFit(*parsed);

@@ -23,6 +23,10 @@ struct PlateDetails {
   QString accessibleSummary;  // "ROS 3, dateless, fits any vehicle, £2,680.00 with the DVLA fee"
 };
 
+// A registration (or a word) as its characters alone: no spaces, in capitals.
+// Rows may write a registration without its legal space ("ROS3").
+QString RegistrationKey(const QString& text);
+
 PlateDetails DescribePlate(const PlateData& plate, const QString& word, const QDate& today, const QLocale& locale);
 
 // The price a row shows ("£2,600.00") as a number; nullopt when it holds none.

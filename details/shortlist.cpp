@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "details/plate_details.h"
+
 namespace {
 
 constexpr const char* kSection = "Shortlist";
@@ -11,17 +13,6 @@ constexpr QFileDevice::Permissions kShortlistPermissions =
 
 std::string Key(const char* name, size_t index) {
   return name + std::to_string(index);
-}
-
-// A registration is its characters: rows may write it without its legal space
-// ("ROS3") while the list keeps it as issued ("ROS 3").
-QString RegistrationKey(const QString& registration) {
-  QString out;
-  out.reserve(registration.size());
-  for (const QChar c : registration) {
-    if (!c.isSpace()) out.append(c.toUpper());
-  }
-  return out;
 }
 
 QString CsvField(QString text) {
