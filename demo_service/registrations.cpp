@@ -81,33 +81,6 @@ QChar MirrorOf(QChar c) {
 
 }  // namespace
 
-bool CharReads(QChar plate, QChar word) {
-  if (plate == word) return true;
-  switch (plate.unicode()) {
-    case '0':
-      return word == QLatin1Char('O') || word == QLatin1Char('D');
-    case '1':
-      return word == QLatin1Char('I') || word == QLatin1Char('L');
-    case '2':
-      return word == QLatin1Char('Z') || word == QLatin1Char('R');
-    case '3':
-      return word == QLatin1Char('E');
-    case '4':
-      return word == QLatin1Char('A');
-    case '5':
-      return word == QLatin1Char('S');
-    case '6':
-    case '9':
-      return word == QLatin1Char('G');
-    case '7':
-      return word == QLatin1Char('T');
-    case '8':
-      return word == QLatin1Char('B');
-    default:
-      return false;
-  }
-}
-
 int ReadingScore(int substitutions, int extras) {
   int score = substitutions == 0 ? 1 : (substitutions <= 2 ? 2 : substitutions);
   score += extras;

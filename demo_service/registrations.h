@@ -31,7 +31,7 @@ inline int AgeValue(const Registration& r) {
 }
 
 // Reading with the usual number-for-letter substitutions.
-bool CharReads(QChar plate, QChar word);  // equal, or a digit standing for the letter
+using registration::CharReads;
 // Score of a reading: 1 exact, 2 for one or two substitutions, then one more per
 // further substitution and one per extra character, at most 20.
 int ReadingScore(int substitutions, int extras);

@@ -48,23 +48,34 @@ QString CostLine(const PlateData& plate, const QLocale& locale) {
   const std::optional<double> price = RowPrice(plate.lowText, locale);
   if (!price) return {};
   const QString listed = FormatPounds(*price, locale);
+  const QString fee = FormatWholePounds(kDvlaAssignmentFee, locale);
+  // The DVLA states its prices as the whole cost: VAT and its own fee are in them.
   if (plate.icon == SourceIcon::Dvla) {
-    return QStringLiteral("%1 + %2 DVLA assignment fee = %3")
-        .arg(listed, FormatWholePounds(kDvlaAssignmentFee, locale), FormatPounds(*price + kDvlaAssignmentFee, locale));
+    return QStringLiteral("%1, including VAT and the %2 DVLA assignment fee").arg(listed, fee);
   }
   return QStringLiteral("%1 as listed: the seller's terms say whether VAT and the %2 DVLA fee are included")
-      .arg(listed, FormatWholePounds(kDvlaAssignmentFee, locale));
+      .arg(listed, fee);
 }
 
 QString MisSpacingWarning(const QString& registration, const QString& word) {
-  const QString w = RegistrationKey(word);
   const QString issued = registration.simplified().toUpper();
-  if (w.isEmpty() || issued.isEmpty()) return {};
-  if (issued.split(QLatin1Char(' ')).contains(w)) return {};
+  const registration::WordReading reading = registration::ReadWord(issued, word);
+  QString change;
+  switch (reading.span) {
+    case registration::ReadingSpan::None:
+    case registration::ReadingSpan::WithinGroup:
+      return {};
+    case registration::ReadingSpan::ClosesGap:
+      change = QStringLiteral("Closing");
+      break;
+    case registration::ReadingSpan::MovesGap:
+      change = QStringLiteral("Moving");
+      break;
+  }
   return QStringLiteral(
-             "Displaying %1 to read %2 is mis-spacing: illegal, with a fine of up to \u00A31,000, and the "
-             "registration can be withdrawn.")
-      .arg(issued, w);
+             "%1 as drawn here is legal. %2 its gap to read %3 (%4) would be mis-spacing: an offence with a fine "
+             "of up to \u00A31,000, and the registration can be withdrawn.")
+      .arg(issued, change, RegistrationKey(word), reading.shown);
 }
 
 PlateDetails DescribePlate(const PlateData& plate, const QString& word, const QDate& today, const QLocale& locale) {
@@ -80,7 +91,7 @@ PlateDetails DescribePlate(const PlateData& plate, const QString& word, const QD
     d.formatLine = QStringLiteral("Format not recognised");
   }
   d.costLine = CostLine(plate, locale);
-  d.misSpacing = MisSpacingWarning(d.registration, d.word);
+  d.misSpacing = MisSpacingWarning(d.registration, word);
 
   QStringList parts{d.registration};
   if (parsed) {
@@ -89,7 +100,7 @@ PlateDetails DescribePlate(const PlateData& plate, const QString& word, const QD
   }
   if (const std::optional<double> price = RowPrice(plate.lowText, locale)) {
     parts << (plate.icon == SourceIcon::Dvla
-                  ? QStringLiteral("%1 with the DVLA fee").arg(FormatPounds(*price + kDvlaAssignmentFee, locale))
+                  ? QStringLiteral("%1 including VAT and the DVLA fee").arg(FormatPounds(*price, locale))
                   : QStringLiteral("%1 as listed").arg(FormatPounds(*price, locale)));
   }
   d.accessibleSummary = parts.join(QStringLiteral(", "));

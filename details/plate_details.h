@@ -20,7 +20,7 @@ struct PlateDetails {
   QString fitLine;       // "Fits any vehicle" or "Fits vehicles first registered on or after …"; empty if unknown
   QString costLine;      // see CostLine
   QString misSpacing;    // the warning line, empty when the word reads as issued
-  QString accessibleSummary;  // "ROS 3, dateless, fits any vehicle, £2,680.00 with the DVLA fee"
+  QString accessibleSummary;  // "ROS 3, dateless, fits any vehicle, £2,600.00 including VAT and the DVLA fee"
 };
 
 // A registration (or a word) as its characters alone: no spaces, in capitals.
@@ -32,13 +32,15 @@ PlateDetails DescribePlate(const PlateData& plate, const QString& word, const QD
 // The price a row shows ("£2,600.00") as a number; nullopt when it holds none.
 std::optional<double> RowPrice(const QString& priceText, const QLocale& locale);
 
-// For a DVLA plate "£2,600.00 + £80 DVLA assignment fee = £2,680.00"; for a trader
+// For a DVLA plate "£2,600.00, including VAT and the £80 DVLA assignment fee" (the
+// DVLA's prices are what a plate costs to own); for a trader
 // or eBay plate "£2,600.00 as listed: the seller's terms say whether VAT and the
 // £80 DVLA fee are included"; empty when the row shows no price.
 QString CostLine(const PlateData& plate, const QLocale& locale);
 
-// The warning shown when reading the registration as the word needs spacing or
-// characters other than those issued: a word only reads legally as a whole group
-// of the registration ("DAVE 1" for DAVE), never across the space or through a
-// digit standing in for a letter. Empty when there is nothing to warn about.
+// The warning shown when reading the registration as the word needs its gap
+// closed or moved ("205 E" or "R05 EEE" for ROSE). It says first that the plate
+// as drawn is legal. Empty when the word reads inside one group or as the groups
+// in order ("808 A" for BOB), and when it does not read forwards at all (a
+// mirror reading).
 QString MisSpacingWarning(const QString& registration, const QString& word);

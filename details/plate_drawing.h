@@ -1,26 +1,16 @@
 #pragma once
 
-#include <QRectF>
+#include <QPainterPath>
+#include <QSize>
 #include <QString>
 #include <QWidget>
-#include <vector>
 
-// A number plate drawn to the legal proportions: an oblong plate 520 x 111 mm,
-// characters 79 mm high and 50 mm wide (1 and I narrower), 11 mm between
-// characters and 33 mm between the two groups, in the plate face.
+#include "details/plate_lettering.h"
 
-inline constexpr double kPlateWidthMm = 520;
-inline constexpr double kPlateHeightMm = 111;
-inline constexpr double kCharHeightMm = 79;
-inline constexpr double kCharWidthMm = 50;
-inline constexpr double kNarrowCharWidthMm = 14;  // the stroke of 1 and I
-inline constexpr double kCharGapMm = 11;
-inline constexpr double kGroupGapMm = 33;
-
-// Where each character of `registration` sits on the plate, in millimetres from
-// its top left, centred; a space separates the groups (repeated spaces count once).
-std::vector<QRectF> PlateCharacterBoxes(const QString& registration);
-
+// A number plate as it must be displayed: the oblong plate, white at the front
+// and yellow at the rear, with the registration in the legal lettering. The
+// lettering's outlines are built once per registration, and scaled once per
+// size; a paint only fills them.
 class PlateDrawing : public QWidget {
   Q_OBJECT
  public:
@@ -29,6 +19,9 @@ class PlateDrawing : public QWidget {
 
   void setRegistration(const QString& registration);
   const QString& registration() const { return registration_; }
+
+  // Where the plate sits in the widget, and its scale in pixels per millimetre.
+  QRectF plateRect() const;
 
   QSize sizeHint() const override;
   bool hasHeightForWidth() const override { return true; }
@@ -40,4 +33,7 @@ class PlateDrawing : public QWidget {
  private:
   Side side_;
   QString registration_;
+  QPainterPath lettering_;  // in plate millimetres
+  QPainterPath scaled_;     // in widget pixels, for scaledFor_
+  QSize scaledFor_;
 };

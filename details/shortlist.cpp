@@ -51,6 +51,10 @@ SourceIcon SourceFromName(const QString& name) {
   return SourceIcon::None;
 }
 
+QString SavedText(const QDate& saved) {
+  return saved.isValid() ? saved.toString(QStringLiteral("d MMM yyyy")) : QString();
+}
+
 PlateData ShortlistRowData(const ShortlistEntry& entry) {
   PlateData d;
   d.plateText = entry.registration;
@@ -58,7 +62,12 @@ PlateData ShortlistRowData(const ShortlistEntry& entry) {
   d.link = entry.link;
   d.icon = entry.source;
   d.lowText = entry.price;
-  d.countText = entry.saved.isValid() ? entry.saved.toString(QStringLiteral("d MMM yyyy")) : QString();
+  // The row's second line has room for one of the two: the word wins.
+  if (!entry.word.isEmpty()) {
+    d.countText = QStringLiteral("For %1").arg(entry.word);
+  } else if (entry.saved.isValid()) {
+    d.countText = SavedText(entry.saved);
+  }
   return d;
 }
 
@@ -66,14 +75,12 @@ bool Shortlist::contains(const QString& registration) const {
   return keys_.contains(RegistrationKey(registration));
 }
 
-void Shortlist::add(const ShortlistEntry& entry) {
-  remove(entry.registration);
+Shortlist::Added Shortlist::add(const ShortlistEntry& entry) {
+  const bool kept = remove(entry.registration);
+  if (!kept && entries_.size() >= static_cast<size_t>(kMaxShortlistEntries)) return Added::Full;
   entries_.insert(entries_.begin(), entry);
   keys_.insert(RegistrationKey(entry.registration));
-  while (entries_.size() > static_cast<size_t>(kMaxShortlistEntries)) {
-    keys_.remove(RegistrationKey(entries_.back().registration));
-    entries_.pop_back();
-  }
+  return Added::Yes;
 }
 
 bool Shortlist::remove(const QString& registration) {
@@ -98,8 +105,8 @@ std::vector<ShortlistEntry> LoadShortlistFile(const QString& path) {
   // Only indexes below both the count and the cap are looked at: no loop runs
   // to a number taken from the file.
   const qint64 last = std::min<qint64>(count, kMaxShortlistEntries * 4);
-  Shortlist kept;
-  for (qint64 i = last - 1; i >= 0; --i) {
+  QSet<QString> seen;
+  for (qint64 i = 0; i < last && list.size() < static_cast<size_t>(kMaxShortlistEntries); ++i) {
     const auto n = static_cast<size_t>(i);
     // A file edited by hand may hold control characters; none is read back, so
     // what is loaded is what the next save writes.
@@ -114,11 +121,12 @@ std::vector<ShortlistEntry> LoadShortlistFile(const QString& path) {
     e.source = SourceFromName(read("Source"));
     e.link = read("Link");
     e.saved = QDate::fromString(read("Saved"), Qt::ISODate);
-    // Oldest first onto the top, so the first of any repeats wins and the order stays.
-    kept.add(e);
+    // Newest first: the first of any repeats wins and the order stays.
+    if (!seen.contains(RegistrationKey(e.registration))) {
+      seen.insert(RegistrationKey(e.registration));
+      list.push_back(std::move(e));
+    }
   }
-  list = kept.entries();
-  if (list.size() > static_cast<size_t>(kMaxShortlistEntries)) list.resize(kMaxShortlistEntries);
   return list;
 }
 
@@ -142,7 +150,7 @@ FileSaveResult SaveShortlistFile(const QString& path, const std::vector<Shortlis
 }
 
 QByteArray ShortlistCsv(const std::vector<ShortlistEntry>& entries) {
-  QString csv = QStringLiteral("Registration,Word,Price,Source,Link,Saved\r\n");
+  QString csv = QStringLiteral("\uFEFFRegistration,Word,Price,Source,Link,Saved\r\n");
   for (const ShortlistEntry& e : entries) {
     const QStringList fields{e.registration, e.word,
                              e.price,        SourceName(e.source),

@@ -29,16 +29,21 @@ struct ShortlistEntry {
 QString SourceName(SourceIcon icon);
 SourceIcon SourceFromName(const QString& name);
 
-// A row value for the entry, drawn like any other single plate.
+// The day a plate was kept, as rows show it: "12 Dec 2026"; empty when unknown.
+QString SavedText(const QDate& saved);
+
+// A row value for the entry, drawn like any other single plate; its second line
+// says what the plate was kept for ("For ROSE"), or when, if it was kept for no word.
 PlateData ShortlistRowData(const ShortlistEntry& entry);
 
 class Shortlist {
  public:
   const std::vector<ShortlistEntry>& entries() const { return entries_; }
   bool contains(const QString& registration) const;
-  // Puts the entry on top (an older entry for the same registration goes), and
-  // keeps at most 200: the oldest fall off.
-  void add(const ShortlistEntry& entry);
+  // Puts the entry on top (an older entry for the same registration goes). A
+  // list of 200 takes no new registration: nothing is dropped to make room.
+  enum class Added { Yes, Full };
+  Added add(const ShortlistEntry& entry);
   // False when the registration was not on the list.
   bool remove(const QString& registration);
 
@@ -66,5 +71,6 @@ FileSaveResult SaveShortlistFile(const QString& path, const std::vector<Shortlis
 // The list as CSV (RFC 4180): a header row "Registration,Word,Price,Source,Link,Saved",
 // CRLF line ends, fields quoted when they hold a comma, a quote or a line break.
 // A field a spreadsheet would take for a formula (starting with =, +, -, @) is
-// written with a leading apostrophe. UTF-8.
+// written with a leading apostrophe. UTF-8, with a byte-order mark first so that
+// spreadsheets do not take it for another encoding.
 QByteArray ShortlistCsv(const std::vector<ShortlistEntry>& entries);

@@ -11,7 +11,12 @@ ShortlistStore::ShortlistStore(PageHost& host, QObject* parent) : QObject(parent
 }
 
 void ShortlistStore::add(const ShortlistEntry& entry) {
-  list_.add(entry);
+  if (list_.add(entry) == Shortlist::Added::Full) {
+    host_.showMessage(QStringLiteral("Your shortlist holds %1 plates, as many as it can keep. Remove one to add %2.")
+                          .arg(kMaxShortlistEntries)
+                          .arg(entry.registration));
+    return;
+  }
   save();
   Q_EMIT changed();
 }

@@ -38,9 +38,8 @@ ShortlistView::ShortlistView(PageHost& host, ShortlistStore& shortlist, QWidget*
                              14, colours::kTextHint);
   ShortlistEmpty->setWordWrap(true);
   ShortlistEmpty->setAlignment(Qt::AlignCenter);
-  ShortlistStatus = MakeLabel(this, QStringLiteral("ShortlistStatus"),
-                              QStringLiteral("A plate opens its details; right-click or Delete removes it."), 12,
-                              colours::kTextMuted);
+  ShortlistStatus = MakeLabel(this, QStringLiteral("ShortlistStatus"), QString(), 12, colours::kTextMuted);
+  ShowHint();
   ShortlistExportCard = MakeCardButton(this, QStringLiteral("ShortlistExportCard"), QString(),
                                        QStringLiteral("Export CSV\u2026"), kExportStyle);
   ShortlistExportCard->setFocusPolicy(Qt::StrongFocus);
@@ -83,9 +82,15 @@ void ShortlistView::Refresh() {
   for (const ShortlistEntry& e : entries) {
     ResultRow* row = AddPlateRow(*ShortlistList, ShortlistRowData(e), kSearchRowStyle);
     row->setProperty("word", e.word);
-    QString name = row->accessibleName();
-    if (!e.word.isEmpty()) name += QStringLiteral(", found for %1").arg(e.word);
-    row->setAccessibleName(name);
+    // The row's second line holds the word; the day it was kept is told on hover and to a screen reader.
+    QStringList kept;
+    if (!e.word.isEmpty()) kept << QStringLiteral("for %1").arg(e.word);
+    if (e.saved.isValid()) kept << QStringLiteral("on %1").arg(SavedText(e.saved));
+    if (!kept.isEmpty()) {
+      const QString why = kept.join(QLatin1Char(' '));  // "for ROSE on 1 Jan 2026"
+      row->setAccessibleName(row->accessibleName() + QStringLiteral(", kept ") + why);
+      row->setToolTip(QStringLiteral("Kept ") + why);
+    }
     connect(row, &ResultRow::clicked, this, [this](ResultRow* r) {
       if (!ShortlistList->dragMoved()) OpenRow(r);
     });
@@ -110,6 +115,11 @@ void ShortlistView::Refresh() {
   ShortlistList->setViewportY(viewY);
   ShortlistEmpty->setVisible(entries.empty());
   ShortlistExportCard->setEnabled(!entries.empty());
+}
+
+void ShortlistView::ShowHint() {
+  ShortlistStatus->setText(QStringLiteral("A plate opens its details; right-click or Delete removes it."));
+  ShortlistStatus->setToolTip(QString());
 }
 
 QString ShortlistView::WordOf(const ResultRow* row) const {
@@ -147,6 +157,8 @@ void ShortlistView::ExportClick() {
   if (path.isEmpty()) return;
   const FileSaveResult result = SaveFileAtomically(path, ShortlistCsv(shortlist_.entries()));
   if (!result.saved) {
+    // What the line said of an earlier export is no longer the news.
+    ShowHint();
     host_.showMessage(SaveFailureMessage(QStringLiteral("shortlist export"), path, result.error));
     return;
   }

@@ -31,6 +31,7 @@ class ShortlistView : public QWidget {
  private:
   void ApplyLayout();
   void ExportClick();
+  void ShowHint();
   void OpenRow(ResultRow* row);
   void RemoveRow(ResultRow* row);
   QString WordOf(const ResultRow* row) const;

@@ -1,5 +1,6 @@
 // The demo service's reading of registrations: plates typed or posted by anyone
-// ("ab12cde", "AB12 CDE"), and the readings of short words that a search runs.
+// ("ab12cde", "AB12 CDE"), the readings of short words that a search runs, and
+// a word read on a mark ("R05 EEE|ROSE") as a plate's details warn of it.
 
 #include "demo_service/registrations.h"
 #include "fuzz/fuzz_support.h"
@@ -33,6 +34,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       FUZZ_EXPECT(again->format == plate->format);
       FUZZ_EXPECT(again->ageRow == plate->ageRow);
       FUZZ_EXPECT(again->ageRow >= 0 && again->ageRow < static_cast<int>(demo::AgePeriods(today).size()));
+    }
+    // A word read on a mark: what the reading shows is the mark's own characters.
+    const qsizetype bar = text.indexOf(QLatin1Char('|'));
+    if (bar >= 0) {
+      const QString mark = text.left(bar);
+      const registration::WordReading reading = registration::ReadWord(mark, text.mid(bar + 1));
+      FUZZ_EXPECT((reading.span == registration::ReadingSpan::None) == reading.shown.isEmpty());
+      const QString compact = mark.simplified().toUpper().remove(QLatin1Char(' '));
+      FUZZ_EXPECT(compact.contains(QString(reading.shown).remove(QLatin1Char(' '))));
     }
     const QString word = Word(text);
     if (word.size() > 9) continue;

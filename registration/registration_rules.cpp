@@ -1,5 +1,7 @@
 #include "registration/registration_rules.h"
 
+#include <algorithm>
+
 namespace registration {
 
 namespace {
@@ -9,6 +11,25 @@ const QString kYearLetters = QStringLiteral("ABCDEFGHJKLMNPRSTVWXY");        // 
 const QString kSerialLetters = QStringLiteral("ABCDEFGHJKLMNOPRSTUVWXYZ");   // no I, Q
 const QString kTagLetters = QStringLiteral("ABCDEFGHJKLMNOPRSTUVWXY");       // no I, Q, Z
 const QString kIrishLetters = QStringLiteral("ABCDEFGHIJKLMNOPRSTUVWXYZ");   // no Q
+// The two-letter codes issued in Northern Ireland, each holding an I or a Z.
+const QStringList kIrishCodes = {
+    QStringLiteral("AZ"), QStringLiteral("BZ"), QStringLiteral("CZ"), QStringLiteral("DZ"), QStringLiteral("EZ"),
+    QStringLiteral("FZ"), QStringLiteral("GZ"), QStringLiteral("HZ"), QStringLiteral("IA"), QStringLiteral("IB"),
+    QStringLiteral("IG"), QStringLiteral("IJ"), QStringLiteral("IL"), QStringLiteral("IW"), QStringLiteral("JI"),
+    QStringLiteral("JZ"), QStringLiteral("KZ"), QStringLiteral("LZ"), QStringLiteral("MZ"), QStringLiteral("NZ"),
+    QStringLiteral("OI"), QStringLiteral("OZ"), QStringLiteral("PZ"), QStringLiteral("RZ"), QStringLiteral("SZ"),
+    QStringLiteral("TZ"), QStringLiteral("UI"), QStringLiteral("UZ"), QStringLiteral("VZ"), QStringLiteral("WZ"),
+    QStringLiteral("XI"), QStringLiteral("XZ"), QStringLiteral("YZ")};
+
+// The letters that stand first (or second) in one of the codes.
+QString CodeLetters(int position) {
+  QString letters;
+  for (const QString& code : kIrishCodes) {
+    if (!letters.contains(code.at(position))) letters += code.at(position);
+  }
+  std::sort(letters.begin(), letters.end());
+  return letters;
+}
 const QString kDigits = QStringLiteral("0123456789");
 const QString kNonZero = QStringLiteral("123456789");
 
@@ -76,10 +97,14 @@ const std::vector<Shape>& Shapes() {
         s.push_back({Format::Dateless, digits + QString(l, QLatin1Char('L')), d});
       }
     }
-    // Northern Ireland: a letter and a two-letter code holding I or Z (see
-    // Fits), then one to four digits.
+    // Northern Ireland: one of its two-letter codes (see Fits), alone or after
+    // one serial letter, then one to four digits; or the digits first, before a
+    // code alone, as the reversed series ran ("1 IA").
     for (int d = 1; d <= 4; ++d) {
-      s.push_back({Format::NorthernIreland, QStringLiteral("RRRN") + QString(d - 1, QLatin1Char('n')), 3});
+      const QString digits = QStringLiteral("N") + QString(d - 1, QLatin1Char('n'));
+      s.push_back({Format::NorthernIreland, QStringLiteral("Cc") + digits, 2});
+      s.push_back({Format::NorthernIreland, QStringLiteral("RCc") + digits, 3});
+      s.push_back({Format::NorthernIreland, digits + QStringLiteral("Cc"), d});
     }
     for (int d = 1; d <= 3; ++d) {
       const QString digits = QStringLiteral("N") + QString(d - 1, QLatin1Char('n'));
@@ -98,6 +123,14 @@ const QString& Allowed(QChar cls) {
       return kDatelessLetters;
     case 'R':
       return kIrishLetters;
+    case 'C': {
+      static const QString first = CodeLetters(0);
+      return first;
+    }
+    case 'c': {
+      static const QString second = CodeLetters(1);
+      return second;
+    }
     case 'N':
       return kNonZero;
     case 'n':
@@ -144,8 +177,14 @@ int AgeRowOf(const Shape& shape, const QString& compact, const QStringList& ageI
 
 bool Fits(const Shape& shape, const QString& compact) {
   if (shape.format != Format::NorthernIreland) return true;
-  const QString code = compact.mid(1, 2);
-  return code.contains(QLatin1Char('I')) || code.contains(QLatin1Char('Z')) || code.contains(QLatin1Char('_'));
+  const qsizetype at = shape.classes.indexOf(QLatin1Char('C'));
+  if (at < 0 || at + 2 > compact.size()) return false;
+  const QChar first = compact.at(at);
+  const QChar second = compact.at(at + 1);
+  const QChar free = QLatin1Char('_');
+  return std::any_of(kIrishCodes.begin(), kIrishCodes.end(), [&](const QString& code) {
+    return (first == free || first == code.at(0)) && (second == free || second == code.at(1));
+  });
 }
 
 }  // namespace detail
@@ -235,6 +274,93 @@ QString VehicleFit(const Registration& r) {
       .arg(from->day())
       .arg(QLatin1String(kMonthNames[from->month() - 1]))
       .arg(from->year());
+}
+
+const QStringList& NorthernIrelandCodes() {
+  return kIrishCodes;
+}
+
+bool CharReads(QChar plate, QChar word) {
+  if (plate == word) return true;
+  switch (plate.unicode()) {
+    case '0':
+      return word == QLatin1Char('O') || word == QLatin1Char('D');
+    case '1':
+      return word == QLatin1Char('I') || word == QLatin1Char('L');
+    case '2':
+      return word == QLatin1Char('Z') || word == QLatin1Char('R');
+    case '3':
+      return word == QLatin1Char('E');
+    case '4':
+      return word == QLatin1Char('A');
+    case '5':
+      return word == QLatin1Char('S');
+    case '6':
+    case '9':
+      return word == QLatin1Char('G');
+    case '7':
+      return word == QLatin1Char('T');
+    case '8':
+      return word == QLatin1Char('B');
+    default:
+      return false;
+  }
+}
+
+namespace {
+
+bool Reads(QStringView plate, QStringView word) {
+  if (plate.size() != word.size()) return false;
+  for (qsizetype i = 0; i < plate.size(); ++i) {
+    if (!CharReads(plate.at(i), word.at(i))) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+WordReading ReadWord(const QString& mark, const QString& word) {
+  const QStringList groups = mark.simplified().toUpper().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  const QStringList wordGroups = word.simplified().toUpper().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  const QString plate = groups.join(QString());
+  const QString spelt = wordGroups.join(QString());
+  if (plate.isEmpty() || spelt.isEmpty()) return {};
+  // A word written as the mark's groups, gap and all, reads as displayed.
+  if (wordGroups.size() > 1 && wordGroups.size() == groups.size()) {
+    bool all = true;
+    for (qsizetype g = 0; g < groups.size() && all; ++g) all = Reads(groups.at(g), wordGroups.at(g));
+    if (all) return {ReadingSpan::WithinGroup, groups.join(QLatin1Char(' '))};
+  }
+  // Where each group starts in the compact mark.
+  std::vector<qsizetype> groupOf(static_cast<size_t>(plate.size()));
+  std::vector<qsizetype> starts;
+  for (qsizetype g = 0, at = 0; g < groups.size(); at += groups.at(g).size(), ++g) {
+    starts.push_back(at);
+    for (qsizetype i = 0; i < groups.at(g).size(); ++i) groupOf[static_cast<size_t>(at + i)] = g;
+  }
+  WordReading best;
+  {
+    for (qsizetype from = 0; from + spelt.size() <= plate.size(); ++from) {
+      if (!Reads(QStringView(plate).mid(from, spelt.size()), spelt)) continue;
+      const qsizetype to = from + spelt.size();  // one past the last character read
+      const qsizetype first = groupOf[static_cast<size_t>(from)];
+      const qsizetype last = groupOf[static_cast<size_t>(to - 1)];
+      if (first == last) return {ReadingSpan::WithinGroup, groups.at(first)};
+      const bool wholeGroups = starts[static_cast<size_t>(first)] == from &&
+                               (last + 1 == groups.size() ? plate.size() : starts[static_cast<size_t>(last + 1)]) == to;
+      if (wholeGroups) {
+        best = {ReadingSpan::ClosesGap, plate.mid(from, to - from)};
+      } else if (best.span == ReadingSpan::None) {
+        const QStringList parts{plate.left(from), plate.mid(from, to - from), plate.mid(to)};
+        QStringList shown;
+        for (const QString& part : parts) {
+          if (!part.isEmpty()) shown << part;
+        }
+        best = {ReadingSpan::MovesGap, shown.join(QLatin1Char(' '))};
+      }
+    }
+  }
+  return best;
 }
 
 std::optional<TypedPeriod> PeriodTyped(const QString& text, const QDate& today) {

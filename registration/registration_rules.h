@@ -47,6 +47,33 @@ std::optional<QDate> FirstRegisteredFrom(const Registration& r);
 // whatever the locale. Empty for a dated registration whose text is not one.
 QString VehicleFit(const Registration& r);
 
+// The two-letter codes of Northern Ireland: AZ, BZ … IA, IB … YZ.
+const QStringList& NorthernIrelandCodes();
+
+// Whether a character of a plate reads as a letter of a word: the same
+// character, or a digit standing in for a letter (0 for O or D, 1 for I or L,
+// 2 for Z or R, 3 for E, 4 for A, 5 for S, 6 and 9 for G, 7 for T, 8 for B).
+bool CharReads(QChar plate, QChar word);
+
+// How a word reads on a registration, as the law sees its display: the mark's
+// groups are fixed ("R05 EEE"), and a reading that needs the gap closed or
+// moved is mis-spacing. A reading takes consecutive characters of the mark,
+// each reading as the next letter of the word. (Hiding characters, or leaving
+// letters of the word out, is another matter: such a word does not read here.)
+enum class ReadingSpan {
+  None,         // the word does not read forwards on the mark (a mirror reading, say)
+  WithinGroup,  // it reads inside one group, or as the groups in order with their gap
+  ClosesGap,    // it reads only across the gap, from whole groups ("205 E" for ROSE)
+  MovesGap,     // it reads only across the gap, through part of a group ("R05 EEE" for ROSE)
+};
+struct WordReading {
+  ReadingSpan span = ReadingSpan::None;
+  QString shown;  // the characters the reading takes, as it would show them: "205E", "R05E EE"
+};
+// `mark` in its display form with its space ("R05 EEE"); `word` as typed (a
+// space in it must fall where the mark's does for the groups to read in order).
+WordReading ReadWord(const QString& mark, const QString& word);
+
 // A period typed by a user: a registration ("AB12 CDE", "A123 BCD", "ABC 123A",
 // any case and spacing) or a bare current-format age identifier ("12", "62").
 // nullopt for anything else, for dateless and Northern Ireland registrations and
@@ -67,8 +94,8 @@ namespace detail {
 // space goes in its display form.
 struct Shape {
   Format format;
-  QString classes;  // L dateless letter, R Northern Ireland letter, N first digit, n digit, Y year letter,
-                    // S serial, M tag, A/a age pair
+  QString classes;  // L dateless letter, R Northern Ireland serial letter, C/c Northern Ireland code pair,
+                    // N first digit, n digit, Y year letter, S serial, M tag, A/a age pair
   int spaceAfter;
 };
 
@@ -78,8 +105,8 @@ const std::vector<Shape>& Shapes();
 // The characters that may stand in a position of class `cls`.
 const QString& Allowed(QChar cls);
 
-// What the classes alone do not say: a Northern Ireland code (the second and
-// third letters) holds an I or a Z. A free character ('_') can still be one.
+// What the classes alone do not say: a Northern Ireland code pair is one of the
+// codes issued there. A free character ('_') fits when some code fills it.
 bool Fits(const Shape& shape, const QString& compact);
 
 // Age identifiers of the current format from "51" (September 2001) up to today.

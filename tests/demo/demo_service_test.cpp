@@ -172,7 +172,7 @@ TEST_F(DemoServiceTest, RateLimitOnDemand) {
 
 TEST_F(DemoServiceTest, NamesFindSeveralRowsGoingWild) {
   const QLocale uk(QLocale::English, QLocale::UnitedKingdom);
-  for (const char* word : {"KIM", "SMITH", "MIKE", "JAMES", "ZOE", "LIZ"}) {
+  for (const char* word : {"TOM", "SMITH", "MIKE", "JAMES", "ZOE", "LIZ"}) {
     const QString w = QLatin1String(word);
     const HttpResponse reply = Post("rmsearch_beta.php", Search(w, 20, 999999));
     ASSERT_EQ(reply.status, 200) << word;

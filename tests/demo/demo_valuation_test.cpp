@@ -38,14 +38,14 @@ TEST_F(DemoValuation, ValuesEveryRegistrationForAWord) {
     const char* format;
     const char* headline;
   } cases[] = {
-      {"KIM 1", "KIM", "KIM 1", "Northern Ireland", "KIM 1 is a close reading of KIM"},
+      {"OIW 1", "OIW", "OIW 1", "Northern Ireland", "OIW 1 is a close reading of OIW"},
       {"ros3", "rose", "ROS 3", "Dateless", "ROS 3 is a close reading of ROSE"},
       {"5 MTH", "SMITH", "5 MTH", "Dateless", "5 MTH is a fair reading of SMITH"},
       {"AMM 3", "EMMA", "AMM 3", "Dateless", "AMM 3 reads as EMMA in a mirror"},
       {"AB12 CDE", "ROSE", "AB12 CDE", "Current", "AB12 CDE does not read as ROSE"},
       {"A123 BCD", "ABC", "A123 BCD", "Prefix", "A123 BCD does not read as ABC"},
       {"ABC 123A", "ABC", "ABC 123A", "Suffix", "ABC 123A does not read as ABC"},
-      {"DIZ 12", "DIZ", "DIZ 12", "Northern Ireland", "DIZ 12 is a fair reading of DIZ"},
+      {"OZ 12", "OZ", "OZ 12", "Northern Ireland", "OZ 12 is a fair reading of OZ"},
       {"A 1", "A1", "A 1", "Dateless", "A 1 is an exact spelling of A1"},
   };
   for (const auto& c : cases) {

@@ -129,44 +129,23 @@ TEST(DemoRegistrations, PricesAndSourcesAreRepeatable) {
 }
 
 TEST(DemoRegistrations, NorthernIrelandSeries) {
-  // Three letters, the last two a code holding I or Z, then one to four digits;
-  // issued without a year, and never with Q.
-  const struct {
-    const char* text;
-    const char* display;  // null: not a registration
-    Format format;
-  } cases[] = {
-      {"KIM1", "KIM 1", Format::NorthernIreland},    {"diz 1234", "DIZ 1234", Format::NorthernIreland},
-      {"AIA 99", "AIA 99", Format::NorthernIreland}, {"MIK 3", "MIK 3", Format::NorthernIreland},
-      {"BZZ 7", "BZZ 7", Format::NorthernIreland},   {"KAM 1", "KAM 1", Format::Dateless},
-      {"KIM 0", nullptr, Format::NorthernIreland},   {"KIM 12345", nullptr, Format::NorthernIreland},
-      {"QIM 1", nullptr, Format::NorthernIreland},   {"KIQ 1", nullptr, Format::NorthernIreland},
-      {"KQZ 1", nullptr, Format::NorthernIreland},   {"IZ 1", nullptr, Format::NorthernIreland},
-      {"1 KIM", nullptr, Format::NorthernIreland},   {"KIM", nullptr, Format::NorthernIreland},
-      {"KIMA 1", nullptr, Format::NorthernIreland},  {"IAB 1", nullptr, Format::NorthernIreland},  // code lacks I, Z
-      {"ZAB 12", nullptr, Format::NorthernIreland},
-  };
-  for (const auto& c : cases) {
-    const auto r = ParseRegistration(QString::fromLatin1(c.text), kToday);
-    ASSERT_EQ(r.has_value(), c.display != nullptr) << c.text;
-    if (!r) continue;
-    EXPECT_EQ(r->text, QString::fromLatin1(c.display)) << c.text;
-    EXPECT_EQ(r->format, c.format) << c.text;
-    EXPECT_EQ(AgeValue(*r), -1) << c.text;  // fits a vehicle of any age
-  }
-  EXPECT_EQ(FormatName(Format::NorthernIreland), QStringLiteral("Northern Ireland"));
-
-  const std::vector<Registration> kim = ExpandRange(QStringLiteral("KIM _"), kToday);
-  ASSERT_EQ(kim.size(), 9u);  // KIM 1 to KIM 9
-  EXPECT_EQ(kim.front().text, QStringLiteral("KIM 1"));
-  // A free letter of the code only takes I or Z when the other one is neither.
-  for (const Registration& r : ExpandRange(QStringLiteral("K_M 1"), kToday)) {
-    EXPECT_TRUE(r.format == Format::Dateless || r.text == QStringLiteral("KIM 1") || r.text == QStringLiteral("KZM 1"))
+  const std::vector<Registration> kz = ExpandRange(QStringLiteral("KZ _"), kToday);
+  ASSERT_EQ(kz.size(), 9u);  // KZ 1 to KZ 9
+  EXPECT_EQ(kz.front().text, QStringLiteral("KZ 1"));
+  // A free letter of a code takes only the letters that make one of the codes.
+  for (const Registration& r : ExpandRange(QStringLiteral("I_ 1"), kToday)) {
+    EXPECT_TRUE(registration::detail::Fits({Format::NorthernIreland, QStringLiteral("CcN"), 2},
+                                           QString(r.text).remove(QLatin1Char(' '))))
         << r.text.toStdString();
   }
-  bool readsKim = false;
-  for (const Reading& r : ReadingsOf(QStringLiteral("KIM"), kToday)) readsKim |= r.pattern == QStringLiteral("KIM _");
-  EXPECT_TRUE(readsKim);
+  EXPECT_EQ(ExpandRange(QStringLiteral("I_ 1"), kToday).size(), 6u);  // IA IB IG IJ IL IW
+  // No plate the demo offers for a word is one the rules refuse.
+  for (const char* word : {"KIM", "LIZ", "ZOE", "JIM"}) {
+    for (const Reading& r : ReadingsOf(QLatin1String(word), kToday)) {
+      if (r.pattern.contains(QLatin1Char('_'))) continue;
+      EXPECT_TRUE(ParseRegistration(r.pattern, kToday).has_value()) << word << ": " << r.pattern.toStdString();
+    }
+  }
 }
 
 TEST(DemoRegistrations, LooseReadingsLeaveOutOneVowel) {
@@ -182,7 +161,7 @@ TEST(DemoRegistrations, LooseReadingsLeaveOutOneVowel) {
     int score;
   } cases[] = {
       {"SMITH", "5 MTH", 5},                                             // S by 5 (2), without the I (+3)
-      {"JAMES", "JME 5", 5}, {"MIKE", "MK 3", 5}, {"MIKE", "MIK 3", 2},  // the full reading stays the better one
+      {"JAMES", "JME 5", 5}, {"DAVE", "DV 3", 5}, {"DAVE", "DAV 3", 2},  // the full reading stays the better one
       {"KIM", "KM _", 0},                                                // words under four letters keep every letter
       {"ANNA", "NNA _", 0},                                              // never the first letter
   };

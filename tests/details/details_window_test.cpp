@@ -253,13 +253,12 @@ TEST_F(DetailsWindowTest, DetailsOpenFromEveryKindOfListAndBackLeadsToIt) {
     QString cost;
   } cases[] = {
       {From::Results, Way::AltEnter, Back::Esc, QStringLiteral("ROS 3"),
-       QStringLiteral("Displaying ROS 3 to read ROSE is mis-spacing: illegal, with a fine of up to £1,000, and the "
-                      "registration can be withdrawn."),
+       QStringLiteral("ROS 3 as drawn here is legal. Closing its gap to read ROSE (ROS3) would be mis-spacing: an "
+                      "offence with a fine of up to £1,000, and the registration can be withdrawn."),
        QStringLiteral("Dateless"), QStringLiteral("Fits any vehicle"),
-       QStringLiteral("£2,600.00 + £80 DVLA assignment fee = £2,680.00")},
+       QStringLiteral("£2,600.00, including VAT and the £80 DVLA assignment fee")},
       {From::Results, Way::Menu, Back::AltLeft, QStringLiteral("RO62 SEE"),
-       QStringLiteral("Displaying RO62 SEE to read ROSE is mis-spacing: illegal, with a fine of up to £1,000, and "
-                      "the registration can be withdrawn."),
+       QString(),  // hiding 62 is not a matter of spacing
        QStringLiteral("Current format, age identifier 62"),
        QStringLiteral("Fits vehicles first registered on or after 1 September 2012"),
        QStringLiteral("£499.00 as listed: the seller's terms say whether VAT and the £80 DVLA fee are included")},
@@ -268,24 +267,20 @@ TEST_F(DetailsWindowTest, DetailsOpenFromEveryKindOfListAndBackLeadsToIt) {
        QStringLiteral("Format not recognised"), QString(),
        QStringLiteral("£850.50 as listed: the seller's terms say whether VAT and the £80 DVLA fee are included")},
       {From::Range, Way::AltEnter, Back::Esc, QStringLiteral("ROS 2"),
-       QStringLiteral("Displaying ROS 2 to read ROSE is mis-spacing: illegal, with a fine of up to £1,000, and the "
-                      "registration can be withdrawn."),
+       QString(),  // ROS2 does not read as ROSE whatever its spacing
        QStringLiteral("Dateless"), QStringLiteral("Fits any vehicle"),
-       QStringLiteral("£412.00 + £80 DVLA assignment fee = £492.00")},
-      {From::Range, Way::Menu, Back::TabCaption, QStringLiteral("ROS 1"),
-       QStringLiteral("Displaying ROS 1 to read ROSE is mis-spacing: illegal, with a fine of up to £1,000, and the "
-                      "registration can be withdrawn."),
-       QStringLiteral("Dateless"), QStringLiteral("Fits any vehicle"),
-       QStringLiteral("£411.00 + £80 DVLA assignment fee = £491.00")},
+       QStringLiteral("£412.00, including VAT and the £80 DVLA assignment fee")},
+      {From::Range, Way::Menu, Back::TabCaption, QStringLiteral("ROS 1"), QString(), QStringLiteral("Dateless"),
+       QStringLiteral("Fits any vehicle"), QStringLiteral("£411.00, including VAT and the £80 DVLA assignment fee")},
       // An interesting plate was found for no word.
       {From::Dictionary, Way::AltEnter, Back::Esc, QStringLiteral("AB12 CDE"), QString(),
        QStringLiteral("Current format, age identifier 12"),
        QStringLiteral("Fits vehicles first registered on or after 1 March 2012"),
-       QStringLiteral("£1,250.00 + £80 DVLA assignment fee = £1,330.00")},
+       QStringLiteral("£1,250.00, including VAT and the £80 DVLA assignment fee")},
       {From::Dictionary, Way::Menu, Back::TabCaption, QStringLiteral("AB12 CDE"), QString(),
        QStringLiteral("Current format, age identifier 12"),
        QStringLiteral("Fits vehicles first registered on or after 1 March 2012"),
-       QStringLiteral("£1,250.00 + £80 DVLA assignment fee = £1,330.00")},
+       QStringLiteral("£1,250.00, including VAT and the £80 DVLA assignment fee")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.registration.toStdString() + (c.way == Way::Menu ? " by the row menu" : " by Alt+Enter"));
@@ -530,6 +525,10 @@ TEST_F(DetailsWindowTest, TheShortlistIsThereInTheNextWindow) {
   ASSERT_EQ(list->count(), 1);
   EXPECT_EQ(list->rows()[0]->data().registration(), QStringLiteral("ROS 3"));
   EXPECT_EQ(list->rows()[0]->data().lowText, QStringLiteral("£2,600.00"));
+  EXPECT_EQ(list->rows()[0]->data().countText, QStringLiteral("For ROSE"));
+  EXPECT_TRUE(list->rows()[0]->accessibleName().endsWith(QStringLiteral(", kept for ROSE on 1 Jan 2026")))
+      << list->rows()[0]->accessibleName().toStdString();
+  EXPECT_EQ(list->rows()[0]->toolTip(), QStringLiteral("Kept for ROSE on 1 Jan 2026"));
   // Built the first time it is opened, the list knew its width before its rows:
   // the price column is as wide as a row of that width has it.
   const RowElement* holder = list->rows()[0]->element(QStringLiteral("ResultRightHolder"));
@@ -543,7 +542,7 @@ TEST_F(DetailsWindowTest, TheShortlistIsThereInTheNextWindow) {
   EXPECT_EQ(Find<QLabel>("PlateDetailsTitle")->text(), QStringLiteral("ROS 3"));
   EXPECT_TRUE(Find("PlateDetailsMisSpacing")->isVisible());
   EXPECT_EQ(Find<QLabel>("PlateDetailsCost")->text(),
-            QStringLiteral("£2,600.00 + £80 DVLA assignment fee = £2,680.00"));
+            QStringLiteral("£2,600.00, including VAT and the £80 DVLA assignment fee"));
   EXPECT_EQ(ShortlistCaption(), QStringLiteral("Remove from shortlist"));
   // A search run in the new window stars the kept plate from the start.
   Key(Qt::Key_Escape);
@@ -658,7 +657,9 @@ TEST_F(DetailsWindowTest, ExportWritesTheShortlistAsCsvUnlessTheDialogIsCancelle
   const QByteArray bytes = ReadBytes(chosen);
   ASSERT_FALSE(bytes.isEmpty());
   EXPECT_TRUE(bytes.endsWith("\r\n"));
-  const std::vector<QStringList> csv = ParseCsv(QString::fromUtf8(bytes));
+  // Spreadsheets read the pound sign right when the file says it is UTF-8.
+  ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+  const std::vector<QStringList> csv = ParseCsv(QString::fromUtf8(bytes.mid(3)));
   ASSERT_EQ(csv.size(), 2u) << bytes.toStdString();
   EXPECT_EQ(csv[0], (QStringList{QStringLiteral("Registration"), QStringLiteral("Word"), QStringLiteral("Price"),
                                  QStringLiteral("Source"), QStringLiteral("Link"), QStringLiteral("Saved")}));
@@ -668,6 +669,39 @@ TEST_F(DetailsWindowTest, ExportWritesTheShortlistAsCsvUnlessTheDialogIsCancelle
   EXPECT_EQ(Find<QLabel>("ShortlistStatus")->text(),
             QStringLiteral("1 plate exported to %1").arg(QDir::toNativeSeparators(chosen)));
   EXPECT_TRUE(platform.messages.isEmpty()) << platform.messages.join(QStringLiteral(" / ")).toStdString();
+
+  // A failed export says so, and the line no longer speaks of the earlier one.
+  platform.savePath = QDir(platform.docs.path()).filePath(QStringLiteral("no such folder/kept.csv"));
+  Click(Find("ShortlistExportCard"));
+  ASSERT_EQ(platform.messages.size(), 1);
+  EXPECT_TRUE(platform.messages[0].startsWith(QStringLiteral("Your shortlist export could not be saved to ")))
+      << platform.messages[0].toStdString();
+  EXPECT_EQ(Find<QLabel>("ShortlistStatus")->text(), hint);
+}
+
+TEST_F(DetailsWindowTest, AFullShortlistSaysSoInsteadOfDroppingThePlateKeptLongest) {
+  {
+    QFile file(ShortlistPath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Shortlist]\nCount=200\n");
+    for (int i = 0; i < 200; ++i) file.write(QStringLiteral("Registration%1=A%1 BC\nWord%1=ABC\n").arg(i).toUtf8());
+  }
+  const QByteArray before = ReadBytes(ShortlistPath());
+  StartActive();
+  SearchRose();
+  OpenDetails(Find<PlateList>("ListBox1"), QStringLiteral("ROS 3"), Way::AltEnter);
+  Click(Find("PlateDetailsShortlistCard"));
+  EXPECT_EQ(
+      platform.messages,
+      QStringList{QStringLiteral("Your shortlist holds 200 plates, as many as it can keep. Remove one to add ROS 3.")});
+  EXPECT_EQ(ShortlistCaption(), QStringLiteral("Add to shortlist"));
+  EXPECT_EQ(ReadBytes(ShortlistPath()), before);
+  // Each row says what its plate was kept for.
+  Key(Qt::Key_B, Qt::ControlModifier);
+  auto* list = Find<PlateList>("ShortlistList");
+  ASSERT_EQ(list->count(), 200);
+  EXPECT_EQ(list->rows()[0]->data().countText, QStringLiteral("For ABC"));
+  EXPECT_EQ(list->rows()[199]->data().registration(), QStringLiteral("A199 BC"));
 }
 
 TEST_F(DetailsWindowTest, AShortlistThatCannotBeSavedIsReportedAndTheFileKept) {

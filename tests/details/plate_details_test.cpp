@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "details/plate_drawing.h"
 #include "details/shortlist.h"
 #include "registration/registration_rules.h"
 #include "search/age_typing.h"
@@ -37,11 +36,11 @@ TEST(PlateDetails, WhatAPlateCostsToOwnBySource) {
     SourceIcon source;
     QString cost;
   } cases[] = {
-      {QStringLiteral("£2,600.00"), SourceIcon::Dvla,
-       QStringLiteral("£2,600.00 + £80 DVLA assignment fee = £2,680.00")},
-      {QStringLiteral("£399.00"), SourceIcon::Dvla, QStringLiteral("£399.00 + £80 DVLA assignment fee = £479.00")},
+      // The DVLA's price is the whole cost: its fee and VAT are in it.
+      {QStringLiteral("£250.00"), SourceIcon::Dvla,
+       QStringLiteral("£250.00, including VAT and the £80 DVLA assignment fee")},
       {QStringLiteral("£12,345.67"), SourceIcon::Dvla,
-       QStringLiteral("£12,345.67 + £80 DVLA assignment fee = £12,425.67")},
+       QStringLiteral("£12,345.67, including VAT and the £80 DVLA assignment fee")},
       {QStringLiteral("£2,600.00"), SourceIcon::Trader,
        QStringLiteral("£2,600.00 as listed: the seller's terms say whether VAT and the £80 DVLA fee are included")},
       {QStringLiteral("£850.50"), SourceIcon::Ebay,
@@ -56,27 +55,45 @@ TEST(PlateDetails, WhatAPlateCostsToOwnBySource) {
   }
 }
 
-TEST(PlateDetails, AWordReadsLegallyOnlyAsAWholeGroupAsIssued) {
+// The warning appears only where reading the word needs the mark's gap closed
+// or moved; a plate shown as issued is legal whatever it reads as.
+TEST(PlateDetails, MisSpacingIsWarnedOnlyWhereTheWordCrossesOrJoinsTheGroups) {
   const struct {
     const char* registration;
     const char* word;
-    bool warned;
+    const char* shown;  // the reading the warning names; nullptr: no warning
   } cases[] = {
-      {"ROS 3", "ROSE", true},                          // a digit for a letter
-      {"R0 SE", "ROSE", true},                          // the space moved
-      {"A 1", "A1", true},                              // the space dropped
-      {"DAVE 1", "DAVE", false},                        // the word is a group as issued
-      {"1 DAVE", "dave", false},                        // in either group, any case
-      {"KIM 1E", "KIM", false},  {"ROS 3", "", false},  // found for no word
-      {"AB12 CDE", "AB", true},                         // part of a group is no reading
+      {"205 E", "ROSE", "205E"},          // joins the two groups
+      {"BO 8", "BOB", "BO8"},             //
+      {"ROS 3", "rose", "ROS3"},          // any case
+      {"R05 EEE", "ROSE", "R05E EE"},     // moves the gap into the second group
+      {"808 A", "BOB", nullptr},          // one whole group, digits for letters
+      {"KIM 1", "KIM", nullptr},          //
+      {"1 DAVE", "DAVE", nullptr},        // either group
+      {"ABC 123", "BC", nullptr},         // inside one group
+      {"AB12 CDE", "AB12 CDE", nullptr},  // the groups in order, gap and all
+      {"MA 2", "SAM", nullptr},           // a mirror reading does not read forwards
+      {"AB12 CDE", "ROSE", nullptr},      // no reading at all
+      {"RO62 SEE", "ROSE", nullptr},      // hiding characters is not a matter of spacing
+      {"ROS 3", "", nullptr},             // found for no word
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.registration) + " / " + c.word);
     const QString warning = MisSpacingWarning(QLatin1String(c.registration), QLatin1String(c.word));
-    EXPECT_EQ(!warning.isEmpty(), c.warned) << c.registration << " / " << c.word;
+    if (!c.shown) {
+      EXPECT_EQ(warning, QString());
+      continue;
+    }
+    EXPECT_TRUE(warning.startsWith(QLatin1String(c.registration) + QStringLiteral(" as drawn here is legal. ")));
+    EXPECT_TRUE(warning.contains(QStringLiteral("(%1)").arg(QLatin1String(c.shown))));
   }
-  EXPECT_EQ(MisSpacingWarning(QStringLiteral("ROS 3"), QStringLiteral("rose")),
-            QStringLiteral("Displaying ROS 3 to read ROSE is mis-spacing: illegal, with a fine of up to £1,000, and "
-                           "the registration can be withdrawn."));
+  EXPECT_EQ(MisSpacingWarning(QStringLiteral("205 E"), QStringLiteral("rose")),
+            QStringLiteral("205 E as drawn here is legal. Closing its gap to read ROSE (205E) would be mis-spacing: an "
+                           "offence with a fine of up to £1,000, and the registration can be withdrawn."));
+  EXPECT_EQ(
+      MisSpacingWarning(QStringLiteral("R05 EEE"), QStringLiteral("ROSE")),
+      QStringLiteral("R05 EEE as drawn here is legal. Moving its gap to read ROSE (R05E EE) would be "
+                     "mis-spacing: an offence with a fine of up to £1,000, and the registration can be withdrawn."));
 }
 
 TEST(PlateDetails, DescribesFormatFitAndCostForAScreenReader) {
@@ -87,7 +104,9 @@ TEST(PlateDetails, DescribesFormatFitAndCostForAScreenReader) {
   EXPECT_EQ(d.formatLine, QStringLiteral("Dateless"));
   EXPECT_EQ(d.fitLine, QStringLiteral("Fits any vehicle"));
   EXPECT_FALSE(d.misSpacing.isEmpty());
-  EXPECT_EQ(d.accessibleSummary, QStringLiteral("ROS 3, dateless, fits any vehicle, £2,680.00 with the DVLA fee"));
+  // What a screen reader hears follows the cost's rule: no figure adds the fee.
+  EXPECT_EQ(d.accessibleSummary,
+            QStringLiteral("ROS 3, dateless, fits any vehicle, £2,600.00 including VAT and the DVLA fee"));
 
   const PlateDetails current =
       DescribePlate(Plate(QStringLiteral("AB62 CDE"), QStringLiteral("£499.00"), SourceIcon::Trader), {}, kToday, kUk);
@@ -155,15 +174,18 @@ TEST(DetailsNavigation, BackLeadsToWhereTheDetailsWereOpened) {
 
 TEST(Shortlist, NewestFirstNoRepeatsAtMostTwoHundred) {
   Shortlist list;
-  for (int i = 0; i < 205; ++i) {
-    list.add({QStringLiteral("A%1 BC").arg(i), {}, {}, SourceIcon::Dvla, {}, kToday});
+  for (int i = 0; i < 200; ++i) {
+    EXPECT_EQ(list.add({QStringLiteral("A%1 BC").arg(i), {}, {}, SourceIcon::Dvla, {}, kToday}), Shortlist::Added::Yes);
   }
+  // A full list takes no more, and the oldest stays.
+  EXPECT_EQ(list.add({QStringLiteral("A200 BC"), {}, {}, SourceIcon::Dvla, {}, kToday}), Shortlist::Added::Full);
   ASSERT_EQ(list.entries().size(), 200u);
-  EXPECT_EQ(list.entries().front().registration, QStringLiteral("A204 BC"));
-  EXPECT_EQ(list.entries().back().registration, QStringLiteral("A5 BC"));
-  EXPECT_FALSE(list.contains(QStringLiteral("A4 BC")));
-  // Keeping a plate again moves it to the top instead of listing it twice.
-  list.add({QStringLiteral("a100  bc"), QStringLiteral("ABC"), {}, SourceIcon::Trader, {}, kToday});
+  EXPECT_EQ(list.entries().front().registration, QStringLiteral("A199 BC"));
+  EXPECT_EQ(list.entries().back().registration, QStringLiteral("A0 BC"));
+  EXPECT_FALSE(list.contains(QStringLiteral("A200 BC")));
+  // Keeping a plate again moves it to the top instead of listing it twice, full or not.
+  EXPECT_EQ(list.add({QStringLiteral("a100  bc"), QStringLiteral("ABC"), {}, SourceIcon::Trader, {}, kToday}),
+            Shortlist::Added::Yes);
   EXPECT_EQ(list.entries().size(), 200u);
   EXPECT_EQ(list.entries().front().word, QStringLiteral("ABC"));
   EXPECT_TRUE(list.remove(QStringLiteral("A100 BC")));
@@ -251,34 +273,12 @@ TEST(ShortlistCsv, QuotesWhatNeedsQuotingAndDefusesFormulas) {
        QStringLiteral("=HYPERLINK(\"http://x\")"),
        {}},
   };
-  EXPECT_EQ(QString::fromUtf8(ShortlistCsv(entries)),
-            QStringLiteral("Registration,Word,Price,Source,Link,Saved\r\n"
-                           "ROS 3,ROSE,\"£2,600.00\",DVLA,\"https://example.com/a,b\",2026-12-01\r\n"
-                           "KIM 1,KIM,£99.00,Trader,\"'=HYPERLINK(\"\"http://x\"\")\",\r\n"));
-  EXPECT_EQ(ShortlistCsv({}), QByteArray("Registration,Word,Price,Source,Link,Saved\r\n"));
-}
-
-TEST(PlateDrawing, CharactersSitAtTheLegalSizesAndSpacing) {
-  const struct {
-    const char* registration;
-    std::vector<double> lefts;
-    std::vector<double> widths;
-  } cases[] = {
-      // 50 wide, 11 between characters, 33 between the groups, the line centred on 520.
-      {"ROS 3", {132.5, 193.5, 254.5, 337.5}, {50, 50, 50, 50}},
-      // 1 and I are narrower; repeated spaces count once.
-      {"a  1", {211.5, 294.5}, {50, 14}},
-      {"AB12 CDE", {59, 120, 181, 206, 289, 350, 411}, {50, 50, 14, 50, 50, 50, 50}},
-      {"", {}, {}},
-  };
-  for (const auto& c : cases) {
-    const std::vector<QRectF> boxes = PlateCharacterBoxes(QLatin1String(c.registration));
-    ASSERT_EQ(boxes.size(), c.lefts.size()) << c.registration;
-    for (size_t i = 0; i < boxes.size(); ++i) {
-      EXPECT_DOUBLE_EQ(boxes[i].left(), c.lefts[i]) << c.registration << " character " << i;
-      EXPECT_DOUBLE_EQ(boxes[i].width(), c.widths[i]) << c.registration << " character " << i;
-      EXPECT_DOUBLE_EQ(boxes[i].height(), 79) << c.registration;
-      EXPECT_DOUBLE_EQ(boxes[i].top(), 16) << c.registration;  // centred on the 111 mm plate
-    }
-  }
+  // A byte-order mark first, so that spreadsheets read the file as UTF-8 and show "£".
+  const QByteArray bom("\xEF\xBB\xBF");
+  EXPECT_EQ(ShortlistCsv(entries),
+            bom + QStringLiteral("Registration,Word,Price,Source,Link,Saved\r\n"
+                                 "ROS 3,ROSE,\"£2,600.00\",DVLA,\"https://example.com/a,b\",2026-12-01\r\n"
+                                 "KIM 1,KIM,£99.00,Trader,\"'=HYPERLINK(\"\"http://x\"\")\",\r\n")
+                      .toUtf8());
+  EXPECT_EQ(ShortlistCsv({}), bom + "Registration,Word,Price,Source,Link,Saved\r\n");
 }

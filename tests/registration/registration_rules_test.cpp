@@ -44,7 +44,7 @@ TEST(RegistrationRules, WhatEachPlateDatesFrom) {
   } cases[] = {
       {"ROS 3", Format::Dateless, "", "none", nullptr, "Before 1963 (dateless only)"},
       {"1234abc", Format::Dateless, "", "none", nullptr, "Before 1963 (dateless only)"},
-      {"AIZ 1234", Format::NorthernIreland, "", "none", nullptr, "Before 1963 (dateless only)"},
+      {"AIA 1234", Format::NorthernIreland, "", "none", nullptr, "Before 1963 (dateless only)"},
       {"ABC 123A", Format::Suffix, "A", "1963-01-01", "1 January 1963", "1963 (A suffix)"},
       {"ABC 123E", Format::Suffix, "E", "1967-01-01", "1 January 1967", "1967 (E suffix)"},
       {"ABC 123F", Format::Suffix, "F", "1967-08-01", "1 August 1967", "1967-68 (F suffix)"},
@@ -152,7 +152,7 @@ TEST(RegistrationRules, PeriodsTypedByAUser) {
       {"C", kToday, std::nullopt, ""},         // a suffix letter or a prefix letter?
       {"ROS 3", kToday, std::nullopt, ""},     // dateless
       {"1234 ABC", kToday, std::nullopt, ""},  // dateless
-      {"AIZ 1234", kToday, std::nullopt, ""},  // Northern Ireland
+      {"AIA 1234", kToday, std::nullopt, ""},  // Northern Ireland
       {"AB12 CD", kToday, std::nullopt, ""},
       {"hello!", kToday, std::nullopt, ""},
       {"", kToday, std::nullopt, ""},
@@ -165,5 +165,50 @@ TEST(RegistrationRules, PeriodsTypedByAUser) {
     if (!period) continue;
     EXPECT_EQ(FormatName(period->format), FormatName(*c.format));
     EXPECT_EQ(period->code, QString::fromLatin1(c.code));
+  }
+}
+
+// Northern Ireland marks by the two-letter codes issued there: alone or after a
+// serial letter, before one to four digits, or after the digits ("1 IA").
+// Great Britain's dateless letters never hold I, Q or Z, so a mark such as
+// KIM 1 (IM is no code) is neither.
+TEST(RegistrationRules, NorthernIrelandByItsCodes) {
+  const struct {
+    const char* text;
+    const char* display;  // nullptr: not a registration
+    Format format;
+  } cases[] = {
+      {"IA1", "IA 1", Format::NorthernIreland},
+      {"1ia", "1 IA", Format::NorthernIreland},
+      {"az 1234", "AZ 1234", Format::NorthernIreland},
+      {"OIW 123", "OIW 123", Format::NorthernIreland},
+      {"AIA 99", "AIA 99", Format::NorthernIreland},
+      {"1234 XZ", "1234 XZ", Format::NorthernIreland},
+      {"KAM 1", "KAM 1", Format::Dateless},
+      {"KIM 1", nullptr, Format::NorthernIreland},
+      {"DIZ 1234", nullptr, Format::NorthernIreland},
+      {"MIK 3", nullptr, Format::NorthernIreland},
+      {"BZZ 7", nullptr, Format::NorthernIreland},
+      {"IA 0", nullptr, Format::NorthernIreland},
+      {"IA 12345", nullptr, Format::NorthernIreland},
+      {"QIA 1", nullptr, Format::NorthernIreland},
+      {"1 AIA", nullptr, Format::NorthernIreland},
+      {"IA", nullptr, Format::NorthernIreland},
+      {"ZAB 12", nullptr, Format::NorthernIreland},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto r = ParseRegistration(QString::fromLatin1(c.text), kToday);
+    ASSERT_EQ(r.has_value(), c.display != nullptr);
+    if (!r) continue;
+    EXPECT_EQ(r->text, QString::fromLatin1(c.display));
+    EXPECT_EQ(r->format, c.format);
+    EXPECT_EQ(VehicleFit(*r), QStringLiteral("Fits any vehicle"));
+  }
+  // The 33 codes, each with an I or a Z.
+  EXPECT_EQ(NorthernIrelandCodes().size(), 33);
+  for (const QString& code : NorthernIrelandCodes()) {
+    EXPECT_TRUE(code.contains(QLatin1Char('I')) || code.contains(QLatin1Char('Z'))) << code.toStdString();
+    EXPECT_EQ(ParseRegistration(code + QStringLiteral(" 1"), kToday)->format, Format::NorthernIreland);
   }
 }

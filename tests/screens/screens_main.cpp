@@ -9,10 +9,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -22,11 +22,11 @@
 #include "app/tform1.h"
 #include "demo_service/demo_server.h"
 #include "ranges/range_view.h"
+#include "service/plate_data.h"
+#include "tests/support/controls.h"
 #include "tests/support/fake_service.h"
 #include "tests/support/form_access.h"
-#include "tests/support/controls.h"
 #include "tests/support/test_platform.h"
-#include "service/plate_data.h"
 #include "ui/plate_list.h"
 #include "ui/plate_row.h"
 #include "ui/rounded_card.h"
@@ -97,6 +97,7 @@ struct DemoWindow {
 
 void saveTradingViews(const QString& out);
 void saveDetailsViews(const QString& out);
+void saveLetteringViews(const QString& out);
 
 }  // namespace
 
@@ -236,6 +237,7 @@ int main(int argc, char** argv) {
   other.resize(1000, 700);
   save(&other, out, "valuation-long-wide.png");
   saveDetailsViews(out);
+  saveLetteringViews(out);
   return 0;
 }
 
@@ -347,6 +349,68 @@ void saveDetailsViews(const QString& out) {
   save(&form, out, "shortlist.png");
   form.resize(1000, 700);
   save(&form, out, "shortlist-wide.png");
+}
+
+}  // namespace
+
+namespace {
+
+// The details of plates whose lettering and spacing need care: a narrow 1 in
+// the first group, a 1 on its own, digits read as letters in a whole group, and
+// a current-format plate, each for the word a buyer would search.
+void saveLetteringViews(const QString& out) {
+  FakeService fake;
+  fake.script("age_data.php", {200, "<ages/>"});
+  fake.scriptSequence(
+      "rmsearch_beta.php",
+      {{200,
+        "<results><info/><info/>"
+        R"(<p a="-1" s="2" n="1" l="2500" e="d" c="K1 MAA" m="K1 MAA" d="https://dvla.example/k1maa"/>)"
+        R"(<p a="-1" s="1" n="1" l="4000" e="t" c="KIM 1" m="KIM 1" d="https://trader.example/kim1"/>)"
+        "</results>"},
+       {200,
+        "<results><info/><info/>"
+        R"(<p a="-1" s="2" n="1" l="12000" e="d" c="808 A" m="808 A" d="https://dvla.example/808a"/>)"
+        "</results>"},
+       {200,
+        "<results><info/><info/>"
+        R"(<p a="-1" s="2" n="1" l="399" e="d" c="RO62 SEE" m="RO62 SEE" d="https://dvla.example/ro62see"/>)"
+        R"(<p a="-1" s="3" n="1" l="650" e="d" c="R05 EEE" m="R05 EEE" d="https://dvla.example/r05eee"/>)"
+        "</results>"}});
+  TestPlatform platform;
+  TForm1 form(platform.make(fake.baseUrl()));
+  form.show();
+  WaitFor([&] { return form.started() && !form.startupLoading(); });
+  click(find(form, "AccuracyWildCard"));
+  click(find(form, "BudgetUnlimitedCard"));
+  auto* list = find<PlateList>(form, "ListBox1");
+  const auto search = [&](const QString& word) {
+    while (Search(form).searchView() != SearchView::Form) QTest::keyClick(&form, Qt::Key_Escape);
+    typeInto(find(form, "searchword"), word);
+    find<QWidget>(form, "SearchHistoryPopup")->hide();
+    click(find(form, "SearchButtonCard"));
+    overlayHidden(form);
+  };
+  const auto details = [&](const QString& registration, const char* file) {
+    if (Search(form).searchView() == SearchView::Details) QTest::keyClick(&form, Qt::Key_Escape);
+    for (int i = 0; i < list->count(); ++i) {
+      if (list->rows().at(i)->data().registration() != registration) continue;
+      list->setFocus();
+      list->setHighlightedRow(i);
+      QTest::keyClick(list, Qt::Key_Return, Qt::AltModifier);
+      save(&form, out, file);
+      return;
+    }
+    qWarning("no row %s", qPrintable(registration));
+  };
+  search(QStringLiteral("KIM"));
+  details(QStringLiteral("K1 MAA"), "details-k1-maa.png");
+  details(QStringLiteral("KIM 1"), "details-kim-1.png");
+  search(QStringLiteral("BOB"));
+  details(QStringLiteral("808 A"), "details-808-a.png");
+  search(QStringLiteral("ROSE"));
+  details(QStringLiteral("RO62 SEE"), "details-ro62-see.png");
+  details(QStringLiteral("R05 EEE"), "details-r05-eee.png");
 }
 
 }  // namespace
