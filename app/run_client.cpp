@@ -5,8 +5,6 @@
 #include <QIcon>
 #include <QMessageBox>
 #include <QStandardPaths>
-#include <QThreadPool>
-#include <cstdlib>
 #include <exception>
 #include <memory>
 
@@ -171,10 +169,8 @@ int RunClient(int argc, char* argv[], ClientProgram program, const std::function
     form.show();
     rc = QApplication::exec();
   }
-  // A request still in flight may take up to its time-out; every file is already
-  // written in full, so do not wait for it on the way out.
-  QThreadPool::globalInstance()->clear();
-  if (QThreadPool::globalInstance()->activeThreadCount() > 0) std::_Exit(rc);
+  // The window has gone, and with it every exchange: closing cancelled them and
+  // waited for their threads.
   demo.reset();
   ShutdownCurl();
   return rc;

@@ -92,12 +92,17 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::InstallKeyboardShortcuts() {
-  // Nothing the keyboard does reaches the window while the wait overlay is up.
+  // Nothing the keyboard does reaches the window while the wait overlay is up,
+  // but Esc, which stops the wait when it can be stopped.
   auto shortcut = [this](const QKeySequence& keys, auto action) {
     auto* s = new QShortcut(keys, this);
     s->setContext(Qt::WindowShortcut);
-    connect(s, &QShortcut::activated, this, [this, action] {
-      if (!waitOverlay_.isShown()) action();
+    connect(s, &QShortcut::activated, this, [this, keys, action] {
+      if (!waitOverlay_.isShown()) {
+        action();
+      } else if (keys == QKeySequence(Qt::Key_Escape)) {
+        waitOverlay_.cancel();
+      }
     });
   };
   for (int i = 0; i < 4; ++i) {
@@ -110,7 +115,11 @@ void TForm1::InstallKeyboardShortcuts() {
       MainNavigationClick(searchPage_);
     }
   };
-  shortcut(QKeySequence(Qt::Key_Escape), back);
+  // Esc also stops what loads without the overlay: the trader's plates.
+  shortcut(QKeySequence(Qt::Key_Escape), [this, back] {
+    if (mainTabWindow->currentWidget() == tradingTab_ && tradingPage_ && tradingPage_->CancelLoading()) return;
+    back();
+  });
   shortcut(QKeySequence(Qt::ALT | Qt::Key_Left), back);
   shortcut(QKeySequence(Qt::Key_F1), [this] { ShowAboutBox(); });
   // Ctrl+B opens the shortlist, as a browser shows its bookmarks.
@@ -147,6 +156,13 @@ void TForm1::paintEvent(QPaintEvent* event) {
   }
 }
 
+void TForm1::closeEvent(QCloseEvent* event) {
+  // What is in flight ends now, not at its time-out: the window closes at once,
+  // and every file is already saved.
+  exchanges_.shutdown(1000);
+  QWidget::closeEvent(event);
+}
+
 void TForm1::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   mainTabWindow->setGeometry(rect());
@@ -177,6 +193,8 @@ void TForm1::LoadCategoryTreeAtStart() {
 
 void TForm1::StartupFinished() {
   FStartupLoading = false;
+  // A search asked for meanwhile goes out now.
+  searchPage_->StartupFinished();
   // A trader verified in an earlier run: the plates come last.
   if (tradingPage_) tradingPage_->StartupFinished();
 }

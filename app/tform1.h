@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "ui/exchange_runner.h"
 #include "ui/page_host.h"
 #include "ui/platform.h"
 #include "ui/wait_overlay.h"
@@ -35,6 +36,7 @@ class TForm1 : public QWidget, public PageHost {
   const TPlatform& platform() const override { return platform_; }
   void showMessage(const QString& text) override;
   WaitOverlay& waitOverlay() override { return waitOverlay_; }
+  ExchangeRunner& exchanges() override { return exchanges_; }
   bool startupLoading() const override { return FStartupLoading; }
   void searchForWord(const QString& word) override;
   void showPlateDetails(const PlateData& plate, const QString& word) override;
@@ -51,6 +53,7 @@ class TForm1 : public QWidget, public PageHost {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
@@ -77,6 +80,9 @@ class TForm1 : public QWidget, public PageHost {
   ValuationPage* valuationPage_ = nullptr;
   TradingPage* tradingPage_ = nullptr;
   WaitOverlay waitOverlay_;
+  // After the overlay: it goes first, cancelling what is in flight while the
+  // overlay and the pages are still there.
+  ExchangeRunner exchanges_{*this};
   bool FStarted = false;
   bool startQueued_ = false;
   bool FStartupLoading = false;

@@ -23,6 +23,7 @@ Exchange CategoryListExchange(const CategoryListRequest& request) {
   Exchange e = PostExchange(CategoryListScript(request.category), CategoryListFields(request),
                             endpoints::kCategoryListTimeouts, QStringLiteral("Loading..."));
   e.resetCaptionAfter = false;
+  e.cancellable = true;
   return e;
 }
 

@@ -168,13 +168,20 @@ void DictionaryPage::TreeItemMouseUp(QTreeWidgetItem* item) {
 void DictionaryPage::LoadSubItemXMLAsync(const QString& category, int subIndex, const QString& subLabel) {
   const CategoryListRequest request{category, subIndex, subLabel};
   ExchangeSteps steps;
-  // The list's mode and the split follow once the service has answered the probe.
-  steps.sending = [this, category] {
+  // The list's mode and the split follow once the service has answered; a list
+  // the user stopped leaves the page as it was.
+  const auto showMode = [this, category] {
     FDictionaryInterestingMode = IsInterestingCategory(category);
     if (tabWidth_ > 0) ApplyLayout(tabWidth_);
   };
-  steps.reply = [this](const QByteArray& bytes) { ShowCategoryList(bytes); };
-  steps.failure = [this](const ServiceFailure& failure) { ShowCategoryListFailure(failure); };
+  steps.reply = [this, showMode](const QByteArray& bytes) {
+    showMode();
+    ShowCategoryList(bytes);
+  };
+  steps.failure = [this, showMode](const ServiceFailure& failure) {
+    showMode();
+    ShowCategoryListFailure(failure);
+  };
   RunExchange(host_, this, CategoryListExchange(request), std::move(steps));
 }
 

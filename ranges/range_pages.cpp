@@ -34,8 +34,10 @@ FormFields RangeRequestFields(const RangeRequest& r) {
 }
 
 Exchange RangePageExchange(const RangeRequest& request) {
-  return PostExchange(endpoints::kRange, RangeRequestFields(request), endpoints::kRangeTimeouts,
-                      request.page == 0 ? QStringLiteral("Loading...") : QStringLiteral("Loading more..."));
+  Exchange e = PostExchange(endpoints::kRange, RangeRequestFields(request), endpoints::kRangeTimeouts,
+                            request.page == 0 ? QStringLiteral("Loading...") : QStringLiteral("Loading more..."));
+  e.cancellable = true;
+  return e;
 }
 
 SourceIcon RangeSourceIcon(const QString& code) {

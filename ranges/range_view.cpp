@@ -23,6 +23,11 @@ RangeView::RangeView(PageHost& host, QObject* parent)
   connect(rangeList, &PlateList::viewportPositionChanged, this, &RangeView::rangeListViewportPositionChange);
   connect(rangeList, &PlateList::rowActivated, this, &RangeView::rowActivated);
   connect(rangeList, &PlateList::rowDetailsRequested, this, &RangeView::rowDetailsRequested);
+  // The keyboard at the end of the loaded rows asks for more, as scrolling does.
+  connect(rangeList, &PlateList::endReached, this, [this] {
+    pagingHeld_ = false;
+    LoadRangePage();
+  });
 }
 
 void RangeView::Seed(const PlateData& group, qint32 budget, qint32 accuracy) {
@@ -84,6 +89,12 @@ void RangeView::LoadRangePage() {
   steps.offline = [this] {
     FRangeLoading = false;
     pagingHeld_ = true;
+  };
+  // Stopped by the user: no more pages until the user scrolls or pages on.
+  steps.cancelled = [this, first = request.page == 0] {
+    FRangeLoading = false;
+    pagingHeld_ = true;
+    if (first) Q_EMIT openingCancelled();
   };
   steps.reply = [this, request](const QByteArray& bytes) { ShowRangePage(bytes, request); };
   steps.failure = [this](const ServiceFailure& failure) { ShowRangeFailure(failure); };

@@ -51,6 +51,8 @@ class RangeView : public QObject {
  Q_SIGNALS:
   // Every row added to the range list, so its press and release can be wired.
   void rowAdded(ResultRow* row);
+  // The user stopped the range's first page: nothing of the range is shown.
+  void openingCancelled();
   // The list scrolled (a tap that spans it is no tap).
   void listScrolled(QPointF oldPos, QPointF newPos, bool contentSizeChanged);
   // Enter or Space on a highlighted row.

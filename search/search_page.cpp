@@ -42,6 +42,10 @@ SearchPage::SearchPage(PageHost& host) : host_(host) {
   // A scroll of the range list first counts against a tap, then may ask for more plates.
   connect(range_, &RangeView::listScrolled, this, &SearchPage::ResultListViewportPositionChange);
   connect(range_, &RangeView::rowAdded, this, &SearchPage::ConnectRow);
+  // A range whose opening the user stopped is not opened: back to the results.
+  connect(range_, &RangeView::openingCancelled, this, [this] {
+    if (navigation_.view == SearchView::Range) Navigate(NavigationEvent::SearchTabClicked);
+  });
   // Enter on a highlighted row acts as a tap on it.
   connect(ListBox1, &PlateList::rowActivated, this, &SearchPage::ActivateRow);
   connect(range_, &RangeView::rowActivated, this, &SearchPage::ActivateRow);

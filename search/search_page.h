@@ -6,9 +6,11 @@
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 #include "search/criteria.h"
 #include "search/navigation.h"
+#include "search/search_request.h"
 #include "search/tap_rule.h"
 #include "service/failure.h"
 
@@ -25,7 +27,6 @@ class SearchForm;
 class ShortlistStore;
 class ShortlistView;
 struct PlateData;
-struct SearchRequest;
 
 // The Search tab: the criteria form with its history pop-up, and the results
 // pager in front of it (result list, debug text, range page). It owns the
@@ -47,6 +48,10 @@ class SearchPage : public QWidget {
   // The start-up load's age list (the run's first exchange, after the probe);
   // `done` runs when it is over, with whether the service could be reached.
   void LoadAgeData(std::function<void(bool online)> done);
+  // The start-up load is over: a search asked for meanwhile goes out.
+  void StartupFinished();
+  // A search waits for the start-up load to end.
+  bool searchWaiting() const { return pendingSearch_.has_value(); }
 
   // Moves the tab to the view an event leads to and shows its caption.
   void Navigate(NavigationEvent event);
@@ -79,6 +84,8 @@ class SearchPage : public QWidget {
  private:
   void BuildResultPages();
   void searchBtnClick();
+  // Sends a search whose word has been checked and recorded.
+  void SendSearch(const SearchRequest& request);
   void SearchStatusTick();
   void ShowSearchFailure(const ServiceFailure& failure);
   void WidenSearchClick();
@@ -117,6 +124,9 @@ class SearchPage : public QWidget {
 
   int FSearchStatusStage = 0;
   QDateTime FSearchStatusStarted;
+  // A search asked for while the start-up load runs, and its share of the overlay.
+  std::optional<SearchRequest> pendingSearch_;
+  int pendingShare_ = 0;
 
   // One gesture at a time over both plate lists; the pressed row and its list
   // may be destroyed before the release.

@@ -19,6 +19,7 @@ Exchange SearchExchange(const SearchRequest& request) {
                             SearchStageCaptions()[0]);
   e.status = StatusPolicy::RateLimitedOrMustBeOk;
   e.placement = OverlayPlacement::Search;
+  e.cancellable = true;
   e.resetCaptionAfter = false;
   return e;
 }

@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <QStackedWidget>
 #include <QTimer>
+#include <utility>
 
 #include "search/search_form.h"
 #include "search/search_page.h"
@@ -30,9 +31,7 @@ constexpr CardButtonStyle kNoMatchButtonStyle{colours::kPrimaryFill, colours::kP
 }  // namespace
 
 void SearchPage::searchBtnClick() {
-  // The age list and the categories are still loading: a search now would go
-  // out without the vehicle age the user sees.
-  if (host_.startupLoading()) return;
+  if (pendingSearch_) return;  // one is already waiting for the start-up load
   const QString word = TrimControl(form_->word());
   SearchCriteria.Word = word;
   if (word.size() < 2) {
@@ -48,16 +47,40 @@ void SearchPage::searchBtnClick() {
   request.accuracy = SearchCriteria.Accuracy;
   request.maxAge = SearchCriteria.MaxAge;
 
+  // The age list and the categories are still loading: the search waits for
+  // them under the overlay (Cancel drops it), then goes out with the vehicle age
+  // the list shows by then.
+  if (host_.startupLoading()) {
+    pendingSearch_ = request;
+    pendingShare_ = host_.waitOverlay().acquire(SearchStageCaptions()[0], OverlayPlacement::Search, [this] {
+      pendingSearch_.reset();
+      host_.waitOverlay().release(std::exchange(pendingShare_, 0), WaitOverlay::Release::AsBefore);
+    });
+    return;
+  }
+  SendSearch(request);
+}
+
+void SearchPage::StartupFinished() {
+  if (!pendingSearch_) return;
+  SearchRequest request = *std::exchange(pendingSearch_, std::nullopt);
+  request.maxAge = SearchCriteria.MaxAge;
+  // The search's own share of the overlay is taken before the waiting one is
+  // given back: the overlay stays up in between.
+  const int waited = std::exchange(pendingShare_, 0);
+  SendSearch(request);
+  host_.waitOverlay().release(waited, WaitOverlay::Release::KeepCaption);
+}
+
+void SearchPage::SendSearch(const SearchRequest& request) {
   // The progress captions count from the click.
   FSearchStatusStage = 0;
   FSearchStatusStarted = host_.platform().now();
   FSearchStatusTimer->start();
   ExchangeSteps steps;
-  steps.sending = [this] {
-    DataMemo->clear();
-    ListBox1->clear();
-  };
   steps.offline = [this] { FSearchStatusTimer->stop(); };
+  // Stopped by the user: the window stays as it was, rows and all.
+  steps.cancelled = [this] { FSearchStatusTimer->stop(); };
   steps.reply = [this, request](const QByteArray& bytes) { ShowSearchResults(bytes, request); };
   steps.failure = [this](const ServiceFailure& failure) { ShowSearchFailure(failure); };
   RunExchange(host_, this, SearchExchange(request), std::move(steps));
@@ -87,6 +110,8 @@ void SearchPage::LoadAgeData(std::function<void(bool online)> done) {
 
 void SearchPage::ShowSearchFailure(const ServiceFailure& failure) {
   FSearchStatusTimer->stop();
+  DataMemo->clear();
+  ListBox1->clear();
   ReturnToFormAfterFailure();
   host_.showMessage(SearchFailureMessage(failure));
 }
@@ -114,6 +139,8 @@ void SearchPage::SearchStatusTick() {
 
 void SearchPage::ShowSearchResults(const QByteArray& bytes, const SearchRequest& sent) {
   FSearchStatusTimer->stop();
+  DataMemo->clear();
+  ListBox1->clear();
   ListBox1->beginUpdate();
   try {
     const SearchResultData data = ParseSearchResults(bytes, sent, QLocale());
@@ -125,6 +152,9 @@ void SearchPage::ShowSearchResults(const QByteArray& bytes, const SearchRequest&
     if (data.rows.empty()) AddNoMatchRow();
     ListBox1->setViewportY(0);
     Navigate(NavigationEvent::SearchSucceeded);
+    // The keyboard is on the first row at once: Enter and Alt+Enter act on it.
+    ListBox1->setFocus(Qt::OtherFocusReason);
+    if (!data.rows.empty()) ListBox1->setHighlightedRow(0);
   } catch (const std::exception& e) {
     ListBox1->endUpdate();
     ListBox1->clear();
@@ -172,9 +202,5 @@ void SearchPage::WidenSearchClick() {
 void SearchPage::TryAnotherWordClick() {
   Navigate(NavigationEvent::TryAnotherWord);
   QMetaObject::invokeMethod(
-      this,
-      [this] {
-        form_->FocusWordIfShown();
-      },
-      Qt::QueuedConnection);
+      this, [this] { form_->FocusWordIfShown(); }, Qt::QueuedConnection);
 }

@@ -2,9 +2,10 @@
 
 #include "service/http_client.h"
 
-bool IsServiceReachable(const QString& baseUrl, endpoints::Timeouts timeouts) {
+bool IsServiceReachable(const QString& baseUrl, endpoints::Timeouts timeouts, CancelHandle cancel) {
   try {
     HttpClient client(timeouts);
+    client.setCancelFlag(std::move(cancel));
     client.head(baseUrl);
     return true;
   } catch (...) {

@@ -28,7 +28,15 @@ void load() {
                    resolve(handle, "curl_slist_append", l.slist_append) &&
                    resolve(handle, "curl_slist_free_all", l.slist_free_all) &&
                    resolve(handle, "curl_global_init", l.global_init) &&
-                   resolve(handle, "curl_global_cleanup", l.global_cleanup);
+                   resolve(handle, "curl_global_cleanup", l.global_cleanup) &&
+                   resolve(handle, "curl_multi_init", l.multi_init) &&
+                   resolve(handle, "curl_multi_add_handle", l.multi_add_handle) &&
+                   resolve(handle, "curl_multi_remove_handle", l.multi_remove_handle) &&
+                   resolve(handle, "curl_multi_perform", l.multi_perform) &&
+                   resolve(handle, "curl_multi_poll", l.multi_poll) &&
+                   resolve(handle, "curl_multi_wakeup", l.multi_wakeup) &&
+                   resolve(handle, "curl_multi_info_read", l.multi_info_read) &&
+                   resolve(handle, "curl_multi_cleanup", l.multi_cleanup);
   // The library stays loaded for the rest of the run.
   if (!all || l.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) return;
   g_library = l;

@@ -17,6 +17,16 @@ struct CurlLibrary {
   void (*slist_free_all)(curl_slist*);
   CURLcode (*global_init)(long);
   void (*global_cleanup)();
+  // The multi interface, which lets a transfer wait on the network and still be
+  // woken by another thread.
+  CURLM* (*multi_init)();
+  CURLMcode (*multi_add_handle)(CURLM*, CURL*);
+  CURLMcode (*multi_remove_handle)(CURLM*, CURL*);
+  CURLMcode (*multi_perform)(CURLM*, int*);
+  CURLMcode (*multi_poll)(CURLM*, curl_waitfd*, unsigned int, int, int*);
+  CURLMcode (*multi_wakeup)(CURLM*);
+  CURLMsg* (*multi_info_read)(CURLM*, int*);
+  CURLMcode (*multi_cleanup)(CURLM*);
 };
 
 // The loaded and initialised library, or null when it cannot be loaded. The first

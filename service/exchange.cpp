@@ -16,8 +16,10 @@ Exchange PostExchange(const char* script, FormFields fields, endpoints::Timeouts
   return e;
 }
 
-QByteArray PerformExchange(const QString& baseUrl, const Exchange& exchange, endpoints::Timeouts timeouts) {
+QByteArray PerformExchange(const QString& baseUrl, const Exchange& exchange, endpoints::Timeouts timeouts,
+                           CancelHandle cancel) {
   HttpClient client(timeouts);
+  client.setCancelFlag(std::move(cancel));
   if (!exchange.headerName.isEmpty()) client.setHeader(exchange.headerName, exchange.headerValue);
   const QString url = baseUrl + exchange.script;
   HttpResponse response;

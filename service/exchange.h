@@ -48,6 +48,10 @@ struct Exchange {
   QString caption;
   OverlayPlacement placement = OverlayPlacement::Centred;
   bool resetCaptionAfter = true;
+  // A read the user may stop (Esc, or Cancel on the overlay): nothing of it is
+  // applied. A write the service may already have carried out is never
+  // cancellable; its time-outs bound it.
+  bool cancellable = false;
 };
 
 // A form posted to `script`, its status required to be 200, probed first, under
@@ -56,10 +60,11 @@ Exchange PostExchange(const char* script, FormFields fields, endpoints::Timeouts
 
 // Sends the exchange with a client of its own (on a pool thread), judges the
 // status and returns the body. Throws ServiceError: a transport failure or
-// time-out, an HTTP status the policy refuses, a reply that is too large.
-// `timeouts` are the exchange's own, already scaled by the caller.
-QByteArray PerformExchange(const QString& baseUrl, const Exchange& exchange, endpoints::Timeouts timeouts);
+// time-out, an HTTP status the policy refuses, a reply that is too large, or
+// CancelledError when `cancel` is set meanwhile. `timeouts` are the exchange's
+// own, already scaled by the caller.
+QByteArray PerformExchange(const QString& baseUrl, const Exchange& exchange, endpoints::Timeouts timeouts,
+                           CancelHandle cancel = {});
 
 // The failure of a 429 answer to a request that is rate limited.
 ServiceError RateLimitedError();
-

@@ -13,6 +13,7 @@ enum class FailureKind {
   RateLimited,      // the search was answered 429
   UnreadableReply,  // the body is not what the endpoint answers (not XML, no document)
   TooLarge,         // the body is over the size every reply is held to
+  Cancelled,        // stopped on the user's word, or because the window went away
 };
 
 struct ServiceFailure {
@@ -47,6 +48,12 @@ class HttpTimeoutError : public ServiceError {
  public:
   explicit HttpTimeoutError(const QString& message)
       : ServiceError(message, FailureKind::Timeout, QStringLiteral("HttpTimeoutError")) {}
+};
+
+// The exchange was stopped before it ended; nothing of it is to be shown.
+class CancelledError : public ServiceError {
+ public:
+  CancelledError() : ServiceError(QStringLiteral("Cancelled"), FailureKind::Cancelled, QStringLiteral("CancelledError")) {}
 };
 
 // "Server returned HTTP " followed by the status number.

@@ -37,6 +37,52 @@ struct SlistDeleter {
   void operator()(curl_slist* list) const { Curl()->slist_free_all(list); }
 };
 
+// How long one wait on the network lasts at most before the flag is read again;
+// a cancel wakes the wait at once, this only bounds a missed wake-up.
+constexpr int kPollMs = 50;
+
+// libcurl asks this as the transfer goes: a set flag stops it.
+int stopWhenCancelled(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  const auto* cancel = static_cast<const CancelFlag*>(user);
+  return cancel && cancel->isCancelled() ? 1 : 0;
+}
+
+// Runs the transfer on a multi handle of its own, waiting on the network in
+// short polls that a cancel wakes. Returns the transfer's result; sets
+// `cancelled` when the flag stopped it.
+CURLcode PerformCancellable(const CurlLibrary* lib, CURL* h, CancelFlag* cancel, bool& cancelled) {
+  CURLM* multi = lib->multi_init();
+  if (!multi) return CURLE_OUT_OF_MEMORY;
+  lib->multi_add_handle(multi, h);
+  if (cancel) cancel->setWaker([lib, multi] { lib->multi_wakeup(multi); });
+  CURLcode result = CURLE_OK;
+  for (;;) {
+    if (cancel && cancel->isCancelled()) {
+      cancelled = true;
+      break;
+    }
+    int running = 0;
+    if (lib->multi_perform(multi, &running) != CURLM_OK) {
+      result = CURLE_FAILED_INIT;
+      break;
+    }
+    if (running == 0) {
+      int left = 0;
+      while (CURLMsg* message = lib->multi_info_read(multi, &left)) {
+        if (message->msg == CURLMSG_DONE) result = message->data.result;
+      }
+      break;
+    }
+    lib->multi_poll(multi, nullptr, 0, kPollMs, nullptr);
+  }
+  // From here on nothing wakes this multi handle: it can go.
+  if (cancel) cancel->setWaker({});
+  lib->multi_remove_handle(multi, h);
+  lib->multi_cleanup(multi);
+  if (result == CURLE_ABORTED_BY_CALLBACK && cancel && cancel->isCancelled()) cancelled = true;
+  return result;
+}
+
 }  // namespace
 
 void SetNetworkForbiddenOnUiThread(bool forbidden) {
@@ -112,6 +158,9 @@ HttpResponse HttpClient::perform(Method method, const QString& url, const QByteA
     lib->easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxReplyBytes));
   }
   lib->easy_setopt(h, CURLOPT_USERAGENT, "Tarnwick/0.1");
+  lib->easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+  lib->easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &stopWhenCancelled);
+  lib->easy_setopt(h, CURLOPT_XFERINFODATA, static_cast<void*>(cancel_.get()));
 
   auto addHeader = [&headers, lib](const QString& line) {
     const QByteArray bytes = line.toUtf8();
@@ -137,7 +186,12 @@ HttpResponse HttpClient::perform(Method method, const QString& url, const QByteA
   }
   lib->easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
 
-  const CURLcode rc = lib->easy_perform(h);
+  bool cancelled = false;
+  const CURLcode rc = PerformCancellable(lib, h, cancel_.get(), cancelled);
+  if (cancelled) {
+    response.body.clear();
+    throw CancelledError();
+  }
   if (sink.tooLarge || rc == CURLE_FILESIZE_EXCEEDED) {
     response.body.clear();
     throw ServiceError(QStringLiteral("The server's reply was too large."), FailureKind::TooLarge,

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "service/cancel_flag.h"
 #include "service/endpoints.h"
 #include "service/failure.h"
 
@@ -37,6 +38,8 @@ class HttpClient {
   endpoints::Timeouts timeouts() const { return timeouts_; }
   // One extra request header, e.g. "Accept-Encoding: identity".
   void setHeader(const QString& name, const QString& value);
+  // A flag that stops the exchange at once when set: it then throws CancelledError.
+  void setCancelFlag(CancelHandle cancel) { cancel_ = std::move(cancel); }
 
   HttpResponse get(const QString& url);
   HttpResponse head(const QString& url);
@@ -53,4 +56,5 @@ class HttpClient {
   endpoints::Timeouts timeouts_ = endpoints::kDefaultTimeouts;
   QString headerName_;
   QString headerValue_;
+  CancelHandle cancel_;
 };

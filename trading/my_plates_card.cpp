@@ -6,6 +6,7 @@
 #include <QRegion>
 #include <QWheelEvent>
 #include <algorithm>
+#include <utility>
 
 #include "service/service_text.h"
 #include "trading/trader_account.h"
@@ -77,8 +78,11 @@ void MyPlatesCard::LoadMyTraderPlates() {
     return;
   }
   const QString token = account_.FTraderToken;
+  std::erase_if(loads_, [](const ExchangeTicket& t) { return !t.running(); });
+  if (loads_.empty()) statusBeforeLoad_ = TradingMyPlatesStatus->text();
   TradingMyPlatesStatus->setText(QStringLiteral("Loading your plates..."));
   ExchangeSteps steps;
+  steps.cancelled = [this] { TradingMyPlatesStatus->setText(statusBeforeLoad_); };
   steps.offline = [this] { TradingMyPlatesStatus->setText(QStringLiteral("No internet connection.")); };
   // No request number: when loads overlap, the reply that arrives last wins.
   steps.reply = [this](const QByteArray& body) { ShowPlateList(PlateListText(BytesToText(body))); };
@@ -88,7 +92,16 @@ void MyPlatesCard::LoadMyTraderPlates() {
   };
   // A reply for an account that has signed out since is dropped.
   steps.wanted = [this, token] { return account_.holds(token); };
-  RunExchange(host_, this, PlateListExchange(token), std::move(steps));
+  loads_.push_back(RunExchange(host_, this, PlateListExchange(token), std::move(steps)));
+}
+
+bool MyPlatesCard::CancelLoading() {
+  bool any = false;
+  for (const ExchangeTicket& load : std::exchange(loads_, {})) {
+    any |= load.running();
+    load.cancel();
+  }
+  return any;
 }
 
 void MyPlatesCard::ShowPlateList(const QString& reply) {

@@ -3,9 +3,11 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <vector>
 
 #include "trading/trader_replies.h"
 #include "ui/elided_label.h"
+#include "ui/exchange_runner.h"
 
 class PageHost;
 class QLabel;
@@ -26,6 +28,9 @@ class MyPlatesCard : public QObject {
 
   // Reloads the list for a usable account; otherwise only clears the status line.
   void LoadMyTraderPlates();
+  // Stops the plates loading, if they are: the status line says what it said
+  // before. False when nothing was loading.
+  bool CancelLoading();
   // No rows and no status: the account signed out.
   void Clear();
   // The section's title shows it open or closed; the rows show exactly while
@@ -69,4 +74,7 @@ class MyPlatesCard : public QObject {
   QList<TraderPlateRow*> rows_;
   // How far the rows are scrolled up inside the card, for more plates than fit.
   int rowsOffset_ = 0;
+  // The loads of the list in flight (they may overlap), and the status line before the first.
+  std::vector<ExchangeTicket> loads_;
+  QString statusBeforeLoad_;
 };

@@ -67,7 +67,9 @@ Exchange VerificationExchange(const QString& email, const QString& code) {
 }
 
 Exchange PlateListExchange(const QString& token) {
-  return PostExchange(endpoints::kTraderManage, PlateListFields(token), endpoints::kTraderListTimeouts);
+  Exchange e = PostExchange(endpoints::kTraderManage, PlateListFields(token), endpoints::kTraderListTimeouts);
+  e.cancellable = true;  // a read: Esc on the tab stops it
+  return e;
 }
 
 Exchange DeletePlateExchange(const QString& token, qint32 id) {

@@ -59,6 +59,10 @@ void TradingPage::MainNavigation(bool tradingTabIsSender, bool tradingIsActive) 
   }
 }
 
+bool TradingPage::CancelLoading() {
+  return myPlates_->CancelLoading();
+}
+
 void TradingPage::LoadMyTraderPlates() {
   myPlates_->LoadMyTraderPlates();
 }

@@ -38,6 +38,8 @@ class TradingPage : public QWidget {
 
   // The Trading step of the layout pass.
   void ApplyLayout();
+  // Esc on the tab: stops the plates loading. False when nothing was loading.
+  bool CancelLoading();
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

@@ -1,10 +1,6 @@
 #include "ui/exchange_runner.h"
 
-#include <QApplication>
-#include <QPointer>
-#include <QThreadPool>
-#include <QWidget>
-#include <memory>
+#include <QCoreApplication>
 #include <optional>
 #include <utility>
 
@@ -14,118 +10,130 @@
 
 namespace {
 
-constexpr int kMinExchangeThreads = 8;
-
-// What the overlay looked like before an exchange showed it, to put back when
-// the exchange ends before it began.
-struct OverlayBefore {
-  bool shownByUs = false;
-  QString caption;
-  QPointer<QWidget> focus;
-};
-
-void showOverlay(WaitOverlay& overlay, const Exchange& exchange) {
-  overlay.show(exchange.caption);
-  switch (exchange.placement) {
-    case OverlayPlacement::Centred:
-      overlay.placeCentred();
-      break;
-    case OverlayPlacement::Search:
-      overlay.placeForSearch();
-      break;
-    case OverlayPlacement::Wide:
-      overlay.placeWide();
-      break;
-  }
-}
-
-// Runs `step` on the UI thread after everything queued before it.
-template <typename Step>
-void queueToUi(Step step) {
-  QCoreApplication* app = QCoreApplication::instance();
-  if (!app) return;
-  QMetaObject::invokeMethod(app, std::move(step), Qt::QueuedConnection);
-}
-
-struct Run {
-  PageHost* host;
-  QPointer<QObject> context;
-  ExchangeSteps steps;
-  OverlayBefore overlay;
-  bool resetCaptionAfter = true;
-
-  // The window is still there and the step still concerns it.
-  bool alive() const { return !context.isNull(); }
-  bool wanted() const { return !steps.wanted || steps.wanted(); }
-
-  void endOverlay() {
-    if (!overlay.shownByUs) return;
-    overlay.shownByUs = false;
-    host->waitOverlay().hide(resetCaptionAfter);
-  }
-};
+// Exchanges mostly wait on the network: a slow one must not hold back the next
+// on a machine with few cores.
+constexpr int kExchangeThreads = 8;
+// An idle thread of the pool ends after this long.
+constexpr int kThreadExpiryMs = 30000;
 
 }  // namespace
 
-void RunExchange(PageHost& host, QObject* context, const Exchange& exchange, ExchangeSteps steps) {
-  auto run = std::make_shared<Run>();
-  run->host = &host;
+// One exchange as the UI thread sees it; only the UI thread touches it, except
+// the cancel flag, which the transfer reads.
+struct ExchangeRun {
+  QPointer<QObject> context;
+  ExchangeSteps steps;
+  CancelHandle cancel = std::make_shared<CancelFlag>();
+  int overlayShare = 0;
+  WaitOverlay::Release releaseAfterReply = WaitOverlay::Release::ResetCaption;
+  QMetaObject::Connection contextGone;
+  bool ended = false;
+
+  bool wanted() const { return !steps.wanted || steps.wanted(); }
+};
+
+void ExchangeTicket::cancel() const {
+  const std::shared_ptr<ExchangeRun> run = run_.lock();
+  if (runner_ && run) runner_->cancelRun(run, true);
+}
+
+bool ExchangeTicket::running() const {
+  const std::shared_ptr<ExchangeRun> run = run_.lock();
+  return runner_ && run && !run->ended;
+}
+
+ExchangeRunner::ExchangeRunner(PageHost& host, QObject* parent) : QObject(parent), host_(host) {
+  pool_.setMaxThreadCount(kExchangeThreads);
+  pool_.setExpiryTimeout(kThreadExpiryMs);
+}
+
+ExchangeRunner::~ExchangeRunner() {
+  shutdown(-1);
+}
+
+void ExchangeRunner::shutdown(int waitMs) {
+  // A copy: each cancel takes its run off the list.
+  const auto runs = runs_;
+  for (const auto& run : runs) cancelRun(run, false);
+  pool_.waitForDone(waitMs);
+}
+
+ExchangeTicket ExchangeRunner::run(QObject* context, const Exchange& exchange, ExchangeSteps steps) {
+  auto run = std::make_shared<ExchangeRun>();
   run->context = context;
   run->steps = std::move(steps);
-  run->resetCaptionAfter = exchange.resetCaptionAfter;
+  run->releaseAfterReply =
+      exchange.resetCaptionAfter ? WaitOverlay::Release::ResetCaption : WaitOverlay::Release::KeepCaption;
+  runs_.push_back(run);
+  const std::weak_ptr<ExchangeRun> weak = run;
   if (!exchange.caption.isEmpty()) {
-    WaitOverlay& overlay = host.waitOverlay();
-    run->overlay = {true, overlay.caption(), QApplication::focusWidget()};
-    showOverlay(overlay, exchange);
+    std::function<void()> stop;
+    if (exchange.cancellable) {
+      stop = [this, weak] {
+        if (const auto r = weak.lock()) cancelRun(r, true);
+      };
+    }
+    run->overlayShare = host_.waitOverlay().acquire(exchange.caption, exchange.placement, std::move(stop));
   }
-
+  // A context that goes away takes its exchanges with it, and their share of the overlay.
+  if (context) {
+    run->contextGone = connect(context, &QObject::destroyed, this, [this, weak] {
+      if (const auto r = weak.lock()) cancelRun(r, false);
+    });
+  }
   if (!exchange.probeFirst && run->steps.sending) run->steps.sending();
 
-  const TPlatform& platform = host.platform();
+  const TPlatform& platform = host_.platform();
   const QString baseUrl = platform.baseUrl;
   const endpoints::Timeouts probeTimeouts = platform.scaled(endpoints::kProbeTimeouts);
   const endpoints::Timeouts timeouts = platform.scaled(exchange.timeouts);
-  QThreadPool* pool = QThreadPool::globalInstance();
-  // Exchanges mostly wait on the network: a slow one must not hold back the next
-  // on a machine with few cores.
-  if (pool->maxThreadCount() < kMinExchangeThreads) pool->setMaxThreadCount(kMinExchangeThreads);
-  pool->start([run, baseUrl, exchange, probeTimeouts, timeouts]() mutable {
-    if (exchange.probeFirst && !IsServiceReachable(baseUrl, probeTimeouts)) {
-      queueToUi([run = std::move(run)] {
-        if (!run->alive()) return;
-        if (run->overlay.shownByUs) {
-          // As if the overlay had never been shown.
-          run->overlay.shownByUs = false;
-          WaitOverlay& overlay = run->host->waitOverlay();
-          overlay.hide(false);
-          overlay.restoreCaption(run->overlay.caption);
-          if (run->overlay.focus) run->overlay.focus->setFocus(Qt::OtherFocusReason);
-        }
-        if (!run->wanted()) return;
-        if (run->steps.unreachable) run->steps.unreachable();
-        run->host->showMessage(NoConnectionMessage());
-        if (run->steps.offline) run->steps.offline();
-      });
-      return;
-    }
+  const CancelHandle cancel = run->cancel;
+  QPointer<ExchangeRunner> self(this);
+  // Steps are queued to the runner: one that arrives after the runner has gone
+  // is dropped with it.
+  const auto toUi = [self](auto step) {
+    if (self) QMetaObject::invokeMethod(self.data(), std::move(step), Qt::QueuedConnection);
+  };
+  pool_.start([this, weak, baseUrl, exchange, probeTimeouts, timeouts, cancel, toUi]() {
     if (exchange.probeFirst) {
-      queueToUi([run] {
-        if (run->alive() && run->wanted() && run->steps.sending) run->steps.sending();
+      const bool reachable = IsServiceReachable(baseUrl, probeTimeouts, cancel);
+      if (cancel->isCancelled()) return;
+      if (!reachable) {
+        toUi([this, weak] {
+          const auto run = weak.lock();
+          if (!run || run->ended) return;
+          run->ended = true;
+          std::erase(runs_, run);
+          disconnect(run->contextGone);
+          // As if the overlay had never been shown.
+          if (run->overlayShare) host_.waitOverlay().release(run->overlayShare, WaitOverlay::Release::AsBefore);
+          if (!run->context || !run->wanted()) return;
+          if (run->steps.unreachable) run->steps.unreachable();
+          host_.showMessage(NoConnectionMessage());
+          if (run->steps.offline) run->steps.offline();
+        });
+        return;
+      }
+      toUi([weak] {
+        const auto run = weak.lock();
+        if (run && !run->ended && run->context && run->wanted() && run->steps.sending) run->steps.sending();
       });
     }
     std::optional<QByteArray> body;
     ServiceFailure failure;
     try {
-      body = PerformExchange(baseUrl, exchange, timeouts);
+      body = PerformExchange(baseUrl, exchange, timeouts, cancel);
     } catch (const std::exception& e) {
       failure = FailureOf(e);
     } catch (...) {
       failure = {FailureKind::Transport, QStringLiteral("Unknown error"), QStringLiteral("UnknownError"), 0};
     }
-    queueToUi([run = std::move(run), body = std::move(body), failure = std::move(failure)] {
-      if (!run->alive()) return;
-      run->endOverlay();
-      if (!run->wanted()) return;
+    if (failure.kind == FailureKind::Cancelled) return;
+    toUi([this, weak, body = std::move(body), failure = std::move(failure)] {
+      const auto run = weak.lock();
+      if (!run || run->ended) return;
+      finish(run);
+      if (!run->context || !run->wanted()) return;
       if (body) {
         if (run->steps.reply) run->steps.reply(*body);
       } else if (run->steps.failure) {
@@ -133,4 +141,26 @@ void RunExchange(PageHost& host, QObject* context, const Exchange& exchange, Exc
       }
     });
   });
+  return ExchangeTicket(this, weak);
+}
+
+void ExchangeRunner::finish(const std::shared_ptr<ExchangeRun>& run) {
+  run->ended = true;
+  std::erase(runs_, run);
+  disconnect(run->contextGone);
+  if (run->overlayShare) host_.waitOverlay().release(run->overlayShare, run->releaseAfterReply);
+}
+
+void ExchangeRunner::cancelRun(const std::shared_ptr<ExchangeRun>& run, bool runStep) {
+  if (run->ended) return;
+  run->ended = true;
+  run->cancel->cancel();
+  std::erase(runs_, run);
+  disconnect(run->contextGone);
+  if (run->overlayShare) host_.waitOverlay().release(run->overlayShare, WaitOverlay::Release::AsBefore);
+  if (runStep && run->context && run->steps.cancelled) run->steps.cancelled();
+}
+
+ExchangeTicket RunExchange(PageHost& host, QObject* context, const Exchange& exchange, ExchangeSteps steps) {
+  return host.exchanges().run(context, exchange, std::move(steps));
 }

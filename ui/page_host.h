@@ -5,6 +5,7 @@
 #include "service/plate_data.h"
 #include "ui/platform.h"
 
+class ExchangeRunner;
 class WaitOverlay;
 
 // The main window's tabs, in their order.
@@ -20,6 +21,8 @@ class PageHost {
   // A modal message with one OK button; the text is shown as plain text.
   virtual void showMessage(const QString& text) = 0;
   virtual WaitOverlay& waitOverlay() = 0;
+  // The window's one runner of exchanges with the service.
+  virtual ExchangeRunner& exchanges() = 0;
   // True while the start-up load (probe, age list, categories) runs.
   virtual bool startupLoading() const = 0;
   // Shows the Search tab's form with `word` in the word field and searches for it

@@ -87,12 +87,14 @@ void PlateList::keyPressEvent(QKeyEvent* event) {
   switch (event->key()) {
     case Qt::Key_Down:
       setHighlightedRow(highlighted_ + 1);
+      if (highlighted_ == count() - 1) Q_EMIT endReached();
       break;
     case Qt::Key_Up:
       setHighlightedRow(std::max(0, highlighted_ - 1));
       break;
     case Qt::Key_PageDown:
       setHighlightedRow(highlighted_ + page);
+      if (highlighted_ == count() - 1) Q_EMIT endReached();
       break;
     case Qt::Key_PageUp:
       setHighlightedRow(std::max(0, highlighted_ - page));
@@ -102,6 +104,7 @@ void PlateList::keyPressEvent(QKeyEvent* event) {
       break;
     case Qt::Key_End:
       setHighlightedRow(static_cast<int>(rows_.size()) - 1);
+      if (count() > 0) Q_EMIT endReached();
       break;
     case Qt::Key_Return:
     case Qt::Key_Enter:

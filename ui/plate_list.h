@@ -47,6 +47,8 @@ class PlateList : public QScrollArea {
   void rowActivated(ResultRow* row);
   // Alt+Enter on the highlighted row.
   void rowDetailsRequested(ResultRow* row);
+  // Down, Page Down or End reached the last row: a list that pages loads more.
+  void endReached();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

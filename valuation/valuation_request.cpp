@@ -16,5 +16,6 @@ Exchange ValuationExchange(const ValuationRequest& request) {
   Exchange e = PostExchange(endpoints::kValuation, ValuationRequestFields(request), endpoints::kValuationTimeouts,
                             QStringLiteral("Valuing registration..."));
   e.placement = OverlayPlacement::Wide;
+  e.cancellable = true;
   return e;
 }

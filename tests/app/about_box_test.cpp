@@ -99,11 +99,11 @@ TEST_F(AboutTest, TheTabStripsContextMenuOpensTheAboutBoxButTheWaitOverlayHoldsF
   EXPECT_EQ(CurrentTab(form.get()), 0);
   CloseBoxes();
 
-  Overlay(*form).show(QStringLiteral("Searching registrations..."));
+  const int share = Overlay(*form).acquire(QStringLiteral("Searching registrations..."));
   QTest::keyClick(form.get(), Qt::Key_F1);
   Pump();
   EXPECT_TRUE(Boxes().isEmpty());
-  Overlay(*form).hide(true);
+  Overlay(*form).release(share, WaitOverlay::Release::ResetCaption);
 }
 
 TEST(BundledParts, AreTheListThePackagesCopyrightFileGives) {

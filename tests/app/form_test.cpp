@@ -54,8 +54,7 @@ TEST_F(FormTest, WindowDesignAndStartupLoad) {
 }
 
 TEST_F(FormTest, OfflineStartShowsOneMessageAndStaysUsable) {
-  form =
-      std::make_unique<TForm1>(platform.make(QStringLiteral("http://127.0.0.1:%1/").arg(FakeService::RefusedPort())));
+  form = std::make_unique<TForm1>(platform.make(refused.url()));
   form->show();
   ASSERT_TRUE(WaitFor([&] { return form->started() && !form->startupLoading(); }));
   EXPECT_EQ(platform.messages,
@@ -178,26 +177,58 @@ TEST_F(FormTest, WordFieldAcceptsOnlyLettersAndDigitsInCapitals) {
   EXPECT_EQ(Search(*form).searchCriteria().Word, QString());
 }
 
-TEST_F(FormTest, SearchButtonDoesNothingDuringStartupLoad) {
-  fake.script("age_data.php", {200, AgeList(3), 300});
-  fake.script("getcats.php", {200, "<cats/>"});
-  form = std::make_unique<TForm1>(platform.make(fake.baseUrl()));
-  form->show();
-  // SEARCH pressed while the age list is still on its way.
-  ASSERT_TRUE(WaitFor([&] { return form->startupLoading(); }));
-  TypeWord(QStringLiteral("R"));  // would be refused with a message
-  Click(Find("SearchButtonCard"));
-  ASSERT_TRUE(WaitFor([&] { return form->started() && !form->startupLoading(); }));
-  Pump(50);
-  EXPECT_TRUE(platform.messages.isEmpty()) << platform.messages.join(QStringLiteral("/")).toStdString();
-  EXPECT_EQ(Find<QListWidget>("ageList")->count(), 3);
+// SEARCH pressed while the start-up load runs is kept: it waits under the
+// overlay and goes out when the load is over, with the vehicle age the list
+// shows by then; Esc or Cancel drops it. A word too short is refused at once.
+TEST_F(FormTest, ASearchPressedDuringTheStartupLoadWaitsForIt) {
+  enum class Then { Wait, Esc, CancelButton, TooShort };
+  for (Then then : {Then::Wait, Then::Esc, Then::CancelButton, Then::TooShort}) {
+    SCOPED_TRACE(static_cast<int>(then));
+    FakeService service;
+    service.script("age_data.php", {200, AgeList(8), 400});
+    service.script("getcats.php", {200, "<cats/>"});
+    service.script("rmsearch_beta.php", {200, "<results><info/><info/></results>"});
+    platform.messages.clear();
+    form = std::make_unique<TForm1>(platform.make(service.baseUrl()));
+    form->show();
+    ASSERT_TRUE(WaitFor([&] { return form->startupLoading(); }));
+    TypeWord(then == Then::TooShort ? QStringLiteral("R") : QStringLiteral("ROSE"));
+    Click(Find("SearchButtonCard"));
+    if (then == Then::TooShort) {
+      EXPECT_EQ(platform.messages, QStringList{QStringLiteral("You need to enter 2 or more characters!")});
+      EXPECT_FALSE(Overlay(*form).isShown());
+      continue;
+    }
+    EXPECT_TRUE(Overlay(*form).isShown());
+    EXPECT_TRUE(Overlay(*form).isCancellable());
+    EXPECT_EQ(Search(*form).searchHistory().value(0).section(QLatin1Char('|'), 0, 0), QStringLiteral("ROSE"));
+    if (then == Then::Esc) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    if (then == Then::CancelButton) Click(Find("WaitCancelCard"));
+    ASSERT_TRUE(WaitFor([&] { return form->started() && !form->startupLoading(); }));
+    if (then == Then::Wait) {
+      ASSERT_TRUE(WaitFor([&] { return Search(*form).searchView() == SearchView::Results; }));
+      const auto sent = service.requests("rmsearch_beta.php");
+      ASSERT_EQ(sent.size(), 1u);
+      // The age the list chose when it arrived (its fifth row: maxage 4).
+      EXPECT_EQ(sent[0].fields[4], (std::pair{QStringLiteral("maxage"), QStringLiteral("4")}));
+    } else {
+      Pump(300);
+      EXPECT_EQ(service.count("rmsearch_beta.php"), 0u);
+      EXPECT_EQ(Search(*form).searchView(), SearchView::Form);
+      // Dropped, but remembered: it was recorded at the click.
+      EXPECT_EQ(Search(*form).searchHistory().value(0).section(QLatin1Char('|'), 0, 0), QStringLiteral("ROSE"));
+    }
+    EXPECT_FALSE(Overlay(*form).isShown());
+    EXPECT_TRUE(platform.messages.isEmpty()) << platform.messages.join(QStringLiteral("/")).toStdString();
+    form.reset();
+  }
 }
 
 TEST_F(FormTest, WaitOverlayBlocksInput) {
   Start();
   QWidget* box = Find("waitBox");
   ASSERT_NE(box, nullptr);
-  Overlay(*form).show(QStringLiteral("Working..."));
+  const int share = Overlay(*form).acquire(QStringLiteral("Working..."));
   EXPECT_TRUE(box->isVisible());
   EXPECT_TRUE(Find<Spinner>("waitWheel")->isSpinning());
   EXPECT_EQ(Overlay(*form).caption(), QStringLiteral("Working..."));
@@ -207,7 +238,7 @@ TEST_F(FormTest, WaitOverlayBlocksInput) {
   QTest::mouseClick(form->childAt(at), Qt::LeftButton, {}, form->childAt(at)->mapFrom(form.get(), at));
   EXPECT_EQ(Search(*form).searchCriteria().Budget, before);
   EXPECT_EQ(form->childAt(at), box);
-  Overlay(*form).hide(true);
+  Overlay(*form).release(share, WaitOverlay::Release::ResetCaption);
   EXPECT_FALSE(box->isVisible());
   EXPECT_FALSE(Find<Spinner>("waitWheel")->isSpinning());
 }

@@ -177,11 +177,11 @@ TEST_F(KeyboardTest, ControlAndANumberSwitchTabsButNotWhileWaiting) {
     Key(Qt::Key_1 + i, Qt::ControlModifier);
     EXPECT_EQ(CurrentTab(form.get()), i);
   }
-  Overlay(*form).show(QStringLiteral("Working..."));
+  const int share = Overlay(*form).acquire(QStringLiteral("Working..."));
   Key(Qt::Key_3, Qt::ControlModifier);
   Key(Qt::Key_Escape);
   EXPECT_EQ(CurrentTab(form.get()), 0);
-  Overlay(*form).hide(true);
+  Overlay(*form).release(share, WaitOverlay::Release::ResetCaption);
 }
 
 TEST_F(KeyboardTest, RowsCardsAndTheOverlaySpeakToAssistiveTechnology) {
@@ -211,9 +211,9 @@ TEST_F(KeyboardTest, RowsCardsAndTheOverlaySpeakToAssistiveTechnology) {
   SetAnnouncementListener([&](QObject* source) {
     if (auto* label = qobject_cast<QLabel*>(source)) alerts.append(label->text());
   });
-  Overlay(*form).show(QStringLiteral("Searching registrations..."));
+  const int share = Overlay(*form).acquire(QStringLiteral("Searching registrations..."));
   Overlay(*form).setCaption(QStringLiteral("Still searching..."));
-  Overlay(*form).hide(true);
+  Overlay(*form).release(share, WaitOverlay::Release::ResetCaption);
   SetAnnouncementListener({});
   EXPECT_EQ(alerts, (QStringList{QStringLiteral("Searching registrations..."), QStringLiteral("Still searching...")}));
 }

@@ -116,8 +116,9 @@ TEST_F(SearchWindowTest, FailuresShowTheirMessageAndLeaveTheFormUsable) {
 
 TEST(SearchTransport, TransportErrorsBecomeSearchFailed) {
   const SearchRequest request{QStringLiteral("ROSE"), 3000, 2, 0};
+  const RefusedPort refused;
   try {
-    PerformExchange(QStringLiteral("http://127.0.0.1:%1/").arg(FakeService::RefusedPort()), SearchExchange(request),
+    PerformExchange(refused.url(), SearchExchange(request),
                     {1000, 1000});
     FAIL();
   } catch (const ServiceError& e) {

@@ -9,6 +9,7 @@
 #include "service/connectivity.h"
 #include "service/exchange.h"
 #include "tests/support/fake_service.h"
+#include "tests/support/refused_port.h"
 #include "tests/support/test_platform.h"
 
 TEST(HttpClient, PostsFormFieldsInOrderAsUtf8) {
@@ -55,7 +56,8 @@ TEST(HttpClient, TimeOutMessageSaysTimedOut) {
 
 TEST(HttpClient, RefusedConnectionIsATransportError) {
   HttpClient client({1000, 1000});
-  EXPECT_THROW(client.get(QStringLiteral("http://127.0.0.1:%1/").arg(FakeService::RefusedPort())), HttpTransportError);
+  const RefusedPort refused;
+  EXPECT_THROW(client.get(refused.url()), HttpTransportError);
 }
 
 // Each exchange judges its answer's status by its policy.
@@ -99,7 +101,8 @@ TEST(IsServiceReachable, AnyAnswerCountsButSilenceOrRefusalDoesNot) {
   // A HEAD answer announcing a body over the size limit is an answer too: it has no body.
   fake.script("", {200, QByteArray(kMaxReplyBytes + 1, 'x')});
   EXPECT_TRUE(IsServiceReachable(fake.baseUrl()));
-  EXPECT_FALSE(IsServiceReachable(QStringLiteral("http://127.0.0.1:%1/").arg(FakeService::RefusedPort())));
+  const RefusedPort refused;
+  EXPECT_FALSE(IsServiceReachable(refused.url()));
   // An answer held back for 10 s comes too late for the 3.5 s probe.
   fake.script("", {200, "x", 10000});
   EXPECT_FALSE(IsServiceReachable(fake.baseUrl()));

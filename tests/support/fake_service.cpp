@@ -129,16 +129,3 @@ void FakeService::handle(const std::string& method, const void* rawReq, void* ra
   res.set_content(reply.body.toStdString(), reply.contentType.c_str());
 }
 
-int FakeService::RefusedPort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  addr.sin_port = 0;
-  ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr));
-  socklen_t len = sizeof(addr);
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-  const int port = ntohs(addr.sin_port);
-  ::close(fd);  // nothing listens there any more
-  return port;
-}

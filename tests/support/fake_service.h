@@ -54,9 +54,6 @@ class FakeService {
   std::vector<Request> requests(const std::string& path) const;
   size_t count(const std::string& path) const { return requests(path).size(); }
 
-  // A port on 127.0.0.1 that refuses connections.
-  static int RefusedPort();
-
  private:
   void handle(const std::string& method, const void* req, void* res);
 

@@ -16,6 +16,7 @@
 #include "service/http_client.h"
 #include "tests/support/controls.h"
 #include "tests/support/fake_service.h"
+#include "tests/support/refused_port.h"
 #include "tests/support/form_access.h"
 #include "tests/support/test_platform.h"
 #include "ui/plate_list.h"
@@ -33,6 +34,8 @@ class FormTest : public ::testing::Test {
 
   FakeService fake;
   TestPlatform platform;
+  // A port that refuses connections while the test runs, for windows offline.
+  RefusedPort refused;
   std::unique_ptr<TForm1> form;
 
   static QByteArray AgeList(int rows, const QByteArray& attrs = "current_index=\"4\" list_item_index=\"5\"") {

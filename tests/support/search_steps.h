@@ -164,8 +164,7 @@ class SearchSteps : public FormTest {
   // start-up load (which said "No internet connection" once; that message is
   // cleared).
   void StartOffline() {
-    form =
-        std::make_unique<TForm1>(platform.make(QStringLiteral("http://127.0.0.1:%1/").arg(FakeService::RefusedPort())));
+    form = std::make_unique<TForm1>(platform.make(refused.url()));
     form->show();
     ASSERT_TRUE(WaitFor([&] { return form->started() && !form->startupLoading(); }));
     platform.messages.clear();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/fake_service.h"
+#include "tests/support/refused_port.h"
 
 TEST(TraderRequests, AccountBodiesAreEncodedWithUrlEncode) {
   const auto body = [](const FormFields& fields) { return HttpClient::EncodeForm(fields); };
@@ -65,7 +66,8 @@ TEST(TraderRequests, AFailedVerificationNamesItsStepAndTheErrorType) {
     }
     return QStringLiteral("no failure");
   };
-  const QString refused = failureOf(QStringLiteral("http://127.0.0.1:%1/").arg(FakeService::RefusedPort()));
+  const RefusedPort refusedPort;
+  const QString refused = failureOf(refusedPort.url());
   EXPECT_TRUE(refused.startsWith(QStringLiteral("[V7] Unable to verify code:\r\nHTTP POST: HttpTransportError: ")))
       << refused.toStdString();
 

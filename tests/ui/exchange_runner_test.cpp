@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QTest>
 #include <QThread>
+#include <QThreadPool>
 #include <QWidget>
 #include <memory>
 
 #include "service/connectivity.h"
 #include "service/http_client.h"
 #include "tests/support/fake_service.h"
+#include "tests/support/silent_service.h"
 #include "tests/support/test_platform.h"
 #include "ui/page_host.h"
 #include "ui/wait_overlay.h"
@@ -30,6 +33,7 @@ class TestHost : public PageHost {
   const TPlatform& platform() const override { return platform_; }
   void showMessage(const QString& text) override { test.messages.append(text); }
   WaitOverlay& waitOverlay() override { return overlay_; }
+  ExchangeRunner& exchanges() override { return runner_; }
   bool startupLoading() const override { return false; }
   void searchForWord(const QString&) override {}
   void ApplyAdaptiveLayout() override {}
@@ -37,18 +41,20 @@ class TestHost : public PageHost {
   bool isShortlisted(const QString&) const override { return false; }
 
   TestPlatform test;
+  QWidget& window() { return window_; }
 
  private:
   TPlatform platform_;
   QWidget window_;
   WaitOverlay overlay_;
+  ExchangeRunner runner_{*this};
 };
 
 Exchange Script(const char* script, const QString& caption = {}) {
   Exchange e;
   e.script = QLatin1String(script);
   e.caption = caption;
-  e.timeouts = {2000, 2000};
+  e.timeouts = {40000, 40000};  // 2 s once the test platform has scaled them
   return e;
 }
 
@@ -75,10 +81,12 @@ struct Seen {
       failure = f;
     };
     s.offline = [note] { note("offline"); };
+    s.cancelled = [note] { note("cancelled"); };
     return s;
   }
   bool done() const {
-    return !steps.empty() && (steps.back() == "reply" || steps.back() == "failure" || steps.back() == "offline");
+    return !steps.empty() && (steps.back() == "reply" || steps.back() == "failure" || steps.back() == "offline" ||
+                              steps.back() == "cancelled");
   }
 };
 
@@ -138,22 +146,128 @@ TEST(RunExchange, StepsForAGoneContextOrAnUnwantedReplyAreDropped) {
   FakeService fake;
   fake.script("slow.php", {200, "late", 300});
   TestHost host(fake.baseUrl());
-  Seen gone;
-  {
-    QObject context;
-    RunExchange(host, &context, Script("slow.php"), gone.record());
-  }
   QObject context;
   Seen unwanted;
   bool stillWanted = true;
   ExchangeSteps steps = unwanted.record();
   steps.wanted = [&stillWanted] { return stillWanted; };
   RunExchange(host, &context, Script("slow.php", QStringLiteral("Submitting...")), std::move(steps));
-  ASSERT_TRUE(WaitFor([&] { return fake.count("slow.php") == 2 && unwanted.steps.size() == 1; }));
+  ASSERT_TRUE(WaitFor([&] { return fake.count("slow.php") == 1 && unwanted.steps.size() == 1; }));
   stillWanted = false;  // e.g. the trader signed out meanwhile
   Pump(800);
-  EXPECT_TRUE(gone.steps.empty());
   EXPECT_EQ(unwanted.steps, std::vector<std::string>{"sending"});
   // The overlay the exchange showed is taken down all the same.
   EXPECT_FALSE(host.waitOverlay().isShown());
+  EXPECT_EQ(host.exchanges().inFlight(), 0);
+}
+
+// A page that goes away while its exchange waits takes the exchange with it:
+// the transfer stops, no step runs, and its share of the overlay is given back.
+TEST(RunExchange, AContextThatGoesAwayStopsItsExchangeAndLeavesNoOverlay) {
+  SilentService silent;
+  TestHost host(silent.baseUrl());
+  Seen gone;
+  auto context = std::make_unique<QObject>();
+  RunExchange(host, context.get(), Script("list.php", QStringLiteral("Loading...")), gone.record());
+  ASSERT_TRUE(WaitFor([&] { return silent.held().size() == 1 && gone.steps.size() == 1; }));
+  ASSERT_TRUE(host.waitOverlay().isShown());
+  context.reset();
+  EXPECT_FALSE(host.waitOverlay().isShown());
+  EXPECT_EQ(host.exchanges().inFlight(), 0);
+  // The client hangs up on the service, long before any time-out.
+  EXPECT_TRUE(WaitFor([&] { return silent.abandoned() == 1; }, 2000));
+  Pump(100);
+  EXPECT_EQ(gone.steps, std::vector<std::string>{"sending"});
+  EXPECT_TRUE(host.test.messages.isEmpty());
+}
+
+// Cancel (or Esc) on the overlay stops a read at once; nothing of it is applied
+// and the overlay, its caption and the keyboard focus are as they were.
+TEST(RunExchange, CancelOrEscStopsAReadAndPutsTheOverlayBack) {
+  enum class How { CancelButton, Esc };
+  for (How how : {How::CancelButton, How::Esc}) {
+    SCOPED_TRACE(how == How::Esc ? "Esc" : "Cancel");
+    SilentService silent;
+    TestHost host(silent.baseUrl());
+    host.waitOverlay().setCaption(QStringLiteral("Before"));
+    QObject context;
+    Seen seen;
+    Exchange read = Script("list.php", QStringLiteral("Loading..."));
+    read.cancellable = true;
+    RunExchange(host, &context, read, seen.record());
+    ASSERT_TRUE(WaitFor([&] { return silent.held().size() == 1 && seen.steps.size() == 1; }));
+    ASSERT_TRUE(host.waitOverlay().isCancellable());
+    QWidget* panel = host.window().findChild<QWidget*>(QStringLiteral("waitBox"));
+    QWidget* cancel = host.window().findChild<QWidget*>(QStringLiteral("WaitCancelCard"));
+    ASSERT_TRUE(cancel && cancel->isVisible());
+    if (how == How::Esc) {
+      QTest::keyClick(panel, Qt::Key_Escape);
+    } else {
+      QTest::mouseClick(cancel, Qt::LeftButton, {}, cancel->rect().center());
+    }
+    EXPECT_EQ(seen.steps, (std::vector<std::string>{"sending", "cancelled"}));
+    EXPECT_FALSE(host.waitOverlay().isShown());
+    EXPECT_EQ(host.waitOverlay().caption(), QStringLiteral("Before"));
+    EXPECT_TRUE(WaitFor([&] { return silent.abandoned() == 1; }, 2000));
+    Pump(100);
+    EXPECT_EQ(seen.steps.size(), 2u);
+    EXPECT_EQ(host.exchanges().inFlight(), 0);
+  }
+}
+
+// A write the service may already have carried out offers no Cancel, and Esc
+// does not stop it.
+TEST(RunExchange, AWriteCannotBeCancelled) {
+  FakeService fake;
+  fake.script("submit.php", {200, "OK|1", 400});
+  TestHost host(fake.baseUrl());
+  QObject context;
+  Seen seen;
+  RunExchange(host, &context, Script("submit.php", QStringLiteral("Submitting...")), seen.record());
+  ASSERT_TRUE(host.waitOverlay().isShown());
+  EXPECT_FALSE(host.waitOverlay().isCancellable());
+  EXPECT_FALSE(host.window().findChild<QWidget*>(QStringLiteral("WaitCancelCard"))->isVisible());
+  QTest::keyClick(host.window().findChild<QWidget*>(QStringLiteral("waitBox")), Qt::Key_Escape);
+  EXPECT_TRUE(host.waitOverlay().isShown());
+  ASSERT_TRUE(WaitFor([&] { return seen.done(); }));
+  EXPECT_EQ(seen.steps, (std::vector<std::string>{"sending", "reply"}));
+}
+
+// Two exchanges that overlap keep the overlay up until both have ended; a read
+// next to a write cannot be cancelled while the write runs.
+TEST(RunExchange, OverlappingExchangesShareTheOverlay) {
+  FakeService fake;
+  fake.script("quick.php", {200, "1", 100});
+  fake.script("slow.php", {200, "2", 700});
+  TestHost host(fake.baseUrl());
+  QObject context;
+  Seen quick;
+  Seen slow;
+  Exchange read = Script("quick.php", QStringLiteral("Loading..."));
+  read.cancellable = true;
+  RunExchange(host, &context, read, quick.record());
+  EXPECT_TRUE(host.waitOverlay().isCancellable());
+  RunExchange(host, &context, Script("slow.php", QStringLiteral("Submitting...")), slow.record());
+  EXPECT_FALSE(host.waitOverlay().isCancellable());
+  EXPECT_EQ(host.waitOverlay().shares(), 2);
+  ASSERT_TRUE(WaitFor([&] { return quick.done(); }));
+  EXPECT_TRUE(host.waitOverlay().isShown());
+  ASSERT_TRUE(WaitFor([&] { return slow.done(); }));
+  EXPECT_FALSE(host.waitOverlay().isShown());
+  EXPECT_EQ(quick.steps, (std::vector<std::string>{"sending", "reply"}));
+  EXPECT_EQ(slow.steps, (std::vector<std::string>{"sending", "reply"}));
+}
+
+// The runner has its own threads: the application's shared pool is left as Qt set it.
+TEST(RunExchange, TheSharedThreadPoolIsLeftAlone) {
+  const int before = QThreadPool::globalInstance()->maxThreadCount();
+  FakeService fake;
+  fake.script("ok.php", {200, "fine"});
+  TestHost host(fake.baseUrl());
+  QObject context;
+  Seen seen;
+  RunExchange(host, &context, Script("ok.php"), seen.record());
+  ASSERT_TRUE(WaitFor([&] { return seen.done(); }));
+  EXPECT_EQ(QThreadPool::globalInstance()->maxThreadCount(), before);
+  EXPECT_EQ(QThreadPool::globalInstance()->activeThreadCount(), 0);
 }

@@ -257,8 +257,9 @@ TEST_F(ValuationWindowTest, AValuationAskedForOfflineChangesNothing) {
 }
 
 TEST(ValuationTransport, NoConnectionIsATransportFailure) {
+  const RefusedPort refused;
   try {
-    PerformExchange(QStringLiteral("http://127.0.0.1:%1/").arg(FakeService::RefusedPort()),
+    PerformExchange(refused.url(),
                     ValuationExchange({QStringLiteral("KIM 1"), QStringLiteral("KIM")}), {1000, 1000});
     FAIL();
   } catch (const ServiceError& e) {
