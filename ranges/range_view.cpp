@@ -118,6 +118,11 @@ void RangeView::ShowRangePage(const QByteArray& bytes, const RangeRequest& sent)
     } else {
       FRangePage = sent.page + 1;
     }
+    // A range that opens has the keyboard on its first plate, as a result list has.
+    if (sent.page == 0 && rangeList->isVisible()) {
+      rangeList->setFocus(Qt::OtherFocusReason);
+      if (rangeList->count() > 0) rangeList->setHighlightedRow(0);
+    }
   } catch (const std::exception& e) {
     rangeList->endUpdate();
     FRangeHasMore = false;

@@ -114,8 +114,12 @@ void WaitOverlay::release(int share, Release how) {
       break;
     case Release::AsBefore:
       Label3->setText(captionBefore_);
-      if (hadFocus && focusBefore_ && focusBefore_->isVisible()) focusBefore_->setFocus(Qt::OtherFocusReason);
       break;
+  }
+  // The keyboard goes back where it was, if that is still on screen: a list
+  // that loaded more rows keeps it. (What a reply shows may move it on.)
+  if (hadFocus && focusBefore_ && focusBefore_->isVisible() && focusBefore_->isEnabled()) {
+    focusBefore_->setFocus(Qt::OtherFocusReason);
   }
 }
 

@@ -1,10 +1,10 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QApplication>
-#include <QTabBar>
 #include <QClipboard>
 #include <QMenu>
 #include <QPointer>
+#include <QTabBar>
 
 #include "ranges/range_view.h"
 #include "tests/support/form_fixture.h"
@@ -28,17 +28,7 @@ class KeyboardTest : public FormTest {
     fake.script("rmsearch_beta.php", {200, kReply});
     fake.scriptSequence("getrange.php", {{200, kRange}, {200, "<range/>"}});
   }
-  void StartActive() {
-    Start();
-    QApplication::setActiveWindow(form.get());
-    form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-  }
   QString FocusName() { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); }
-  void Key(int key, Qt::KeyboardModifiers mods = {}) {
-    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : form.get();
-    QTest::keyClick(target, static_cast<Qt::Key>(key), mods);
-  }
   // ROSE typed into the word field and Enter pressed there.
   void SearchRose() {
     TypeWord(QStringLiteral("ROSE"));

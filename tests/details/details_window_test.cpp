@@ -92,20 +92,6 @@ class DetailsWindowTest : public FormTest {
     fake.script("getinteresting.php", {200, kInterestingPlates});
   }
 
-  // A window that has the keyboard, as one the user works in.
-  void StartActive() {
-    Start();
-    QApplication::setActiveWindow(form.get());
-    form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-  }
-
-  // A key pressed where the keyboard is.
-  void Key(int key, Qt::KeyboardModifiers mods = {}) {
-    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : form.get();
-    QTest::keyClick(target, static_cast<Qt::Key>(key), mods);
-  }
-
   void SearchRose() {
     SearchByHand(QStringLiteral("ROSE"));
     ASSERT_TRUE(

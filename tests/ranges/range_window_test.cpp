@@ -295,3 +295,68 @@ TEST_F(RangeWindowTest, OpeningARangeOfflineSaysSoOnce) {
   Pump(300);
   EXPECT_EQ(platform.messages.size(), 1);
 }
+
+// Opening a range by keyboard and stopping it with Esc: back on the result list,
+// which keeps the keyboard; opened again, its pages come with Down, Page Down
+// and End at the end of the loaded rows, exactly as scrolling brings them, and
+// the highlighted row stays where it was when rows arrive.
+TEST_F(RangeWindowTest, EscStopsOpeningARangeAndTheKeyboardPagesIt) {
+  fake.scriptSequence("getrange.php", {{200, RangePage(0, 20), 3000},
+                                       {200, RangePage(0, 20)},
+                                       {200, RangePage(20, 20), 3000},
+                                       {200, RangePage(20, 20)},
+                                       {200, RangePage(40, 20)},
+                                       {200, RangePage(0, 0)}});
+  Start();
+  QApplication::setActiveWindow(form.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  SearchByHand(QStringLiteral("ROSE"));
+  ASSERT_TRUE(WaitForResults());
+  // The result list has the keyboard on its first row at once: Enter opens it.
+  PlateList* results = ResultList();
+  ASSERT_EQ(QApplication::focusWidget(), results);
+  ASSERT_EQ(results->highlightedRow(), 0);
+  Key(Qt::Key_Return);
+  ASSERT_TRUE(WaitFor([&] { return fake.count("getrange.php") == 1 && Overlay(*form).isCancellable(); }));
+  Key(Qt::Key_Escape);
+  EXPECT_FALSE(Overlay(*form).isShown());
+  EXPECT_EQ(View(), SearchView::Results);
+  EXPECT_FALSE(Range().rangeLoading());
+  EXPECT_EQ(QApplication::focusWidget(), results);
+
+  Key(Qt::Key_Return);
+  ASSERT_TRUE(WaitFor([&] { return RangeSettled(20); }));
+  PlateList* list = RangeList();
+  ASSERT_EQ(QApplication::focusWidget(), list);
+  ASSERT_EQ(list->highlightedRow(), 0);
+  const auto settled = [&](int rows, int highlighted) {
+    ASSERT_TRUE(WaitFor([&] { return RangeSettled(rows) && !Overlay(*form).isShown(); }));
+    EXPECT_EQ(QApplication::focusWidget(), list);
+    EXPECT_EQ(list->highlightedRow(), highlighted);
+  };
+  // End: the last row, and the next page asked for; Esc stops it.
+  Key(Qt::Key_End);
+  ASSERT_TRUE(WaitFor([&] { return fake.count("getrange.php") == 3 && Overlay(*form).isCancellable(); }));
+  Key(Qt::Key_Escape);
+  settled(20, 19);
+  // Down at the last row asks again, though nothing scrolls.
+  Key(Qt::Key_Down);
+  settled(40, 19);
+  Key(Qt::Key_Down);  // onto the new rows: the keys still work
+  settled(40, 20);
+  // Page Down moves a page at a time; near the end, the list scrolled that far
+  // asks for more, as scrolling there would.
+  int highlighted = list->highlightedRow();
+  for (int i = 0; i < 10 && list->count() == 40; ++i) {
+    Key(Qt::Key_PageDown);
+    highlighted = list->highlightedRow();
+    ASSERT_TRUE(WaitFor([&] { return !Range().rangeLoading() && !Overlay(*form).isShown(); }));
+  }
+  settled(60, highlighted);
+  Key(Qt::Key_Down);
+  Key(Qt::Key_End);  // an empty page: the range has no more
+  settled(60, 59);
+  EXPECT_FALSE(Range().rangeHasMore());
+  EXPECT_EQ(fake.count("getrange.php"), 6u);
+  EXPECT_TRUE(platform.messages.isEmpty()) << platform.messages.join(QStringLiteral(" / ")).toStdString();
+}

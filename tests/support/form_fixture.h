@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -16,8 +17,8 @@
 #include "service/http_client.h"
 #include "tests/support/controls.h"
 #include "tests/support/fake_service.h"
-#include "tests/support/refused_port.h"
 #include "tests/support/form_access.h"
+#include "tests/support/refused_port.h"
 #include "tests/support/test_platform.h"
 #include "ui/plate_list.h"
 #include "ui/plate_row.h"
@@ -62,6 +63,20 @@ class FormTest : public ::testing::Test {
     form = std::make_unique<TForm1>(platform.make(fake.baseUrl(), timeoutScale));
     form->show();
     ASSERT_TRUE(WaitFor([&] { return form->started() && !form->startupLoading(); }));
+  }
+
+  // A window that has the keyboard, as one the user works in.
+  void StartActive(double timeoutScale = 1.0) {
+    Start(timeoutScale);
+    QApplication::setActiveWindow(form.get());
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  }
+
+  // A key pressed where the keyboard is.
+  void Key(int key, Qt::KeyboardModifiers mods = {}) {
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : form.get();
+    QTest::keyClick(target, static_cast<Qt::Key>(key), mods);
   }
 
   // The one control of the window named `name` (object or accessible name).
