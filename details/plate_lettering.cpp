@@ -7,6 +7,8 @@
 #include <cmath>
 #include <utility>
 
+#include "service/plate_data.h"
+
 namespace {
 
 // The skeleton's own grid inside a 50 x 79 box: a stroke centred on these lines
@@ -317,7 +319,8 @@ const QPainterPath& GlyphSkeleton(QChar c) {
 }
 
 std::vector<QRectF> PlateCharacterBoxes(const QString& registration) {
-  const QString text = registration.simplified().toUpper();
+  // Nothing longer reaches a plate; should it, it is not laid out whole.
+  const QString text = registration.left(kMaxPlateTextLength).simplified().toUpper();
   // Laid out from the left edge first, then the whole line is centred.
   std::vector<QRectF> boxes;
   double x = 0;
@@ -343,7 +346,7 @@ std::vector<QRectF> PlateCharacterBoxes(const QString& registration) {
 }
 
 std::vector<PlacedGlyph> LayOutPlate(const QString& registration) {
-  const QString chars = registration.simplified().toUpper().remove(QLatin1Char(' '));
+  const QString chars = registration.left(kMaxPlateTextLength).simplified().toUpper().remove(QLatin1Char(' '));
   const std::vector<QRectF> boxes = PlateCharacterBoxes(registration);
   std::vector<PlacedGlyph> out;
   out.reserve(boxes.size());

@@ -115,8 +115,9 @@ std::vector<ShortlistEntry> LoadShortlistFile(const QString& path) {
     };
     ShortlistEntry e;
     e.registration = read("Registration").simplified().toUpper();
-    if (e.registration.isEmpty()) continue;
+    if (e.registration.isEmpty() || !FitsRegistration(e.registration)) continue;
     e.word = read("Word");
+    if (!FitsPlateText(e.word)) continue;
     e.price = read("Price");
     e.source = SourceFromName(read("Source"));
     e.link = read("Link");

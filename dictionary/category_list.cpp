@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include "service/plate_data.h"
 #include "service/service_text.h"
 #include "service/xml.h"
 
@@ -45,6 +46,7 @@ std::vector<CategoryEntry> ParseCategoryList(const QByteArray& body) {
     e.plate = xml::Attr(child, "plate");
     e.plates = xml::Attr(child, "plates");
     if (IsZeroPlates(e.plates)) continue;
+    if (!FitsPlateText(e.label) || (e.isPlate() && !FitsRegistration(e.plate))) continue;
     e.priceText = xml::Attr(child, "price_text");
     e.source = xml::Attr(child, "source");
     e.destination = xml::Attr(child, "destination");

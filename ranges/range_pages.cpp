@@ -59,7 +59,9 @@ std::vector<PlateData> ParseRangePage(const QByteArray& body, const QString& mar
     if (child.type() != pugi::node_element || std::string_view(child.name()) != "p") continue;
     PlateData row;
     row.mark = xml::Attr(child, "m");
+    if (!FitsRegistration(row.mark)) continue;
     row.plateText = FillRangePattern(row.mark, mark, chars);
+    if (!FitsBounds(row)) continue;
     row.countText = QStringLiteral("Buy it now for:");
     const QString h = xml::Attr(child, "h");
     double price = 0;

@@ -68,6 +68,7 @@ SearchResultData ParseSearchResults(const QByteArray& body, const SearchRequest&
       row.lowText = FormatPounds(low, locale);
       row.highText = FormatPounds(high, locale);
     }
+    if (!FitsBounds(row)) continue;
     data.anyMirror = data.anyMirror || row.mirror;
     data.rows.push_back(std::move(row));
     // The search asked for this many; a reply that sends more is not read on.

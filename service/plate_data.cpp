@@ -60,3 +60,17 @@ QString PlateAccessibleText(const PlateData& plate) {
   if (!source.isEmpty()) parts.append(source);
   return parts.join(QStringLiteral(", "));
 }
+
+bool FitsRegistration(const QString& text) {
+  // Looked at as written first: a text of any length costs nothing to refuse.
+  return text.size() <= 4 * kMaxPlateTextLength && text.simplified().size() <= kMaxRegistrationLength;
+}
+
+bool FitsPlateText(const QString& text) {
+  return text.size() <= kMaxPlateTextLength;
+}
+
+bool FitsBounds(const PlateData& plate) {
+  if (!FitsPlateText(plate.plateText) || !FitsPlateText(plate.mark)) return false;
+  return plate.isGroup() || FitsRegistration(plate.registration());
+}

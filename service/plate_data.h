@@ -26,6 +26,19 @@ struct PlateData {
   QString registration() const { return (mark.trimmed().isEmpty() ? plateText : mark).trimmed(); }
 };
 
+// A registration is at most seven characters and a space ("AB12 CDE"). The
+// texts of ranges and marks ("R0SE __", a plate as the service writes it) and
+// words are held to 32 characters. An entry of a reply or a file beyond these is
+// no plate: it is dropped as other invalid entries are, so no list, drawing or
+// file ever holds a text that long.
+inline constexpr qsizetype kMaxRegistrationLength = 8;
+inline constexpr qsizetype kMaxPlateTextLength = 32;
+// A registration within its bound once its spacing is tidied ("  ROS  3 " is "ROS 3").
+bool FitsRegistration(const QString& text);
+bool FitsPlateText(const QString& text);
+// A row of a reply within the bounds: its texts, and for a single plate its registration.
+bool FitsBounds(const PlateData& plate);
+
 // "£" followed by the value with two decimals and the locale's separators
 // ("#,##0.00").
 QString FormatPounds(double value, const QLocale& locale);

@@ -1,6 +1,7 @@
 #include "trading/trader_replies.h"
 
 #include "service/http_client.h"
+#include "service/plate_data.h"
 #include "service/service_text.h"
 
 namespace {
@@ -85,7 +86,9 @@ std::vector<TraderPlate> ParseTraderPlateList(const QString& text) {
     plate.keyword = ExtractAttribute(element, QStringLiteral("keyword"));
     plate.url = ExtractAttribute(element, QStringLiteral("url"));
     plate.status = ExtractAttribute(element, QStringLiteral("status"));
-    if (plate.id > 0 && !plate.vrm.isEmpty()) plates.push_back(std::move(plate));
+    if (plate.id > 0 && !plate.vrm.isEmpty() && FitsRegistration(plate.vrm) && FitsPlateText(plate.keyword)) {
+      plates.push_back(std::move(plate));
+    }
     if (plates.size() == static_cast<size_t>(kMaxReplyRows)) break;
     a = text.indexOf(open, b + close.size());
   }

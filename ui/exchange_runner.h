@@ -84,6 +84,8 @@ class ExchangeRunner : public QObject {
 
   // Exchanges started and not yet ended (replied, failed, cancelled).
   int inFlight() const { return static_cast<int>(runs_.size()); }
+  // Threads still carrying a transfer; a cancelled one ends at once.
+  int busyThreads() const { return pool_.activeThreadCount(); }
   // Stops every exchange in flight, cancellable or not, and waits up to
   // `waitMs` for the threads: for a window that closes.
   void shutdown(int waitMs);

@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QTextOption>
 #include <QToolTip>
 #include <algorithm>
 #include <functional>
@@ -93,8 +94,7 @@ void ResultRow::setHighlighted(bool highlighted) {
 }
 
 void EnsurePlateFace() {
-  static const bool registered =
-      QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/tarnwick-plate.ttf")) >= 0;
+  static const bool registered = QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/tarnwick-plate.ttf")) >= 0;
   Q_UNUSED(registered);
 }
 
@@ -271,23 +271,47 @@ void ResultRow::paintElement(QPainter& p, const RowElement& e, double opacity) {
     case Kind::Text: {
       const QString text = textOf(e);
       if (text.isEmpty()) break;
-      QFont f = font();
-      if (!e.family.isEmpty()) f.setFamily(e.family);
-      f.setBold(e.bold || e.family == PlateFamily());
-      f.setPixelSize(std::max(1, static_cast<int>(std::lround(e.fontSize))));
       const QRectF box = e.rect.marginsRemoved(e.padding);
-      if (e.shrinkToFit && !e.wordWrap) {
-        const double w = QFontMetricsF(f).horizontalAdvance(text);
-        if (w > box.width() && w > 0) {
-          f.setPixelSize(std::max(6, static_cast<int>(e.fontSize * box.width() / w)));
+      LaidOutText& laid = e.laidOut;
+      if (laid.text != text || laid.box != box || laid.fontSize != e.fontSize || laid.base != font()) {
+        laid.text = text;
+        laid.box = box;
+        laid.fontSize = e.fontSize;
+        laid.base = font();
+        QFont f = font();
+        if (!e.family.isEmpty()) f.setFamily(e.family);
+        f.setBold(e.bold || e.family == PlateFamily());
+        f.setPixelSize(std::max(1, static_cast<int>(std::lround(e.fontSize))));
+        if (e.shrinkToFit && !e.wordWrap) {
+          const double w = QFontMetricsF(f).horizontalAdvance(text);
+          if (w > box.width() && w > 0) {
+            f.setPixelSize(std::max(6, static_cast<int>(e.fontSize * box.width() / w)));
+          }
         }
+        laid.font = f;
+        laid.staticText = QStaticText(text);
+        laid.staticText.setTextFormat(Qt::PlainText);
+        if (e.wordWrap) laid.staticText.setTextWidth(box.width());
+        QTextOption option;
+        option.setAlignment(e.textAlign & Qt::AlignHorizontal_Mask);
+        option.setWrapMode(e.wordWrap ? QTextOption::WordWrap : QTextOption::NoWrap);
+        laid.staticText.setTextOption(option);
+        laid.staticText.prepare(QTransform(), f);
+        const QSizeF size = laid.staticText.size();
+        double x = box.left();
+        if (e.textAlign & Qt::AlignHCenter) x = box.center().x() - size.width() / 2;
+        if (e.textAlign & Qt::AlignRight) x = box.right() - size.width();
+        if (e.wordWrap) x = box.left();  // the text's own alignment places each line
+        double y = box.top();
+        if (e.textAlign & Qt::AlignVCenter) y = box.center().y() - size.height() / 2;
+        if (e.textAlign & Qt::AlignBottom) y = box.bottom() - size.height();
+        laid.at = QPointF(x, y);
       }
-      p.setFont(f);
+      p.setFont(laid.font);
       p.setPen(Argb(e.color));
-      const int flags = static_cast<int>(e.textAlign) | (e.wordWrap ? Qt::TextWordWrap : 0);
       p.save();
       p.setClipRect(e.rect);
-      p.drawText(box, flags, text);
+      p.drawStaticText(laid.at, laid.staticText);
       p.restore();
       break;
     }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QFont>
 #include <QMarginsF>
 #include <QPixmap>
 #include <QRectF>
+#include <QStaticText>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -10,6 +12,18 @@
 // Which field of a row's plate value a text element shows. A bound element draws
 // that field; writing its text through the row's style data writes the field.
 enum class PlateField { None, PlateText, Mark, Count, Emode, LowPrice, HighPrice };
+
+// A text as it was last laid out for painting: kept, and drawn as it is, until
+// its text, face or box changes, so a repaint lays out nothing again.
+struct LaidOutText {
+  QString text;
+  QFont base;
+  QRectF box;
+  double fontSize = 0;
+  QFont font;  // the face it is drawn in, shrunk to fit where asked
+  QStaticText staticText;
+  QPointF at;
+};
 
 // One drawable part of a plate row: the row template and the parts added to it
 // (price holder, mirror badge) form a small tree that the row lays out and paints
@@ -44,6 +58,7 @@ struct RowElement {
   bool shrinkToFit = false;
   QPixmap pixmap;
   QString hint;
+  mutable LaidOutText laidOut;
   RowElement* parent = nullptr;
   std::vector<std::unique_ptr<RowElement>> children;
 

@@ -260,6 +260,16 @@ TEST(ShortlistFile, CountsAndIndexesFromTheFileAreBounded) {
   EXPECT_EQ(back[1].word, QStringLiteral("KIM"));
   EXPECT_FALSE(back[1].saved.isValid());
   EXPECT_EQ(back[1].source, SourceIcon::None);
+
+  // A registration longer than any there is, or a word past 32 characters, is
+  // no entry: it is dropped, and those around it stay.
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("[Shortlist]\nCount=4\nRegistration0=ROS 1\nRegistration1=" + QByteArray(524188, 'A') +
+          "\nRegistration2=ROS 2\nWord2=" + QByteArray(33, 'W') + "\nRegistration3=AB12 CDE\n");
+  f.close();
+  std::vector<QString> kept;
+  for (const ShortlistEntry& e : LoadShortlistFile(path)) kept.push_back(e.registration);
+  EXPECT_EQ(kept, (std::vector<QString>{QStringLiteral("ROS 1"), QStringLiteral("AB12 CDE")}));
 }
 
 TEST(ShortlistCsv, QuotesWhatNeedsQuotingAndDefusesFormulas) {

@@ -118,8 +118,7 @@ TEST(SearchTransport, TransportErrorsBecomeSearchFailed) {
   const SearchRequest request{QStringLiteral("ROSE"), 3000, 2, 0};
   const RefusedPort refused;
   try {
-    PerformExchange(refused.url(), SearchExchange(request),
-                    {1000, 1000});
+    PerformExchange(refused.url(), SearchExchange(request), {1000, 1000});
     FAIL();
   } catch (const ServiceError& e) {
     EXPECT_EQ(e.kind(), FailureKind::Transport);
@@ -290,4 +289,25 @@ TEST_F(SearchWindowTest, AnOversizedReplyIsAFailureWithItsMessage) {
   ASSERT_TRUE(WaitFor([&] { return !platform.messages.isEmpty(); }));
   EXPECT_EQ(platform.messages[0], QStringLiteral("Search failed:\r\nThe server's reply was too large."));
   EXPECT_EQ(View(), SearchView::Form);
+}
+
+// A reply holding a registration of 400,000 characters: the entry is dropped,
+// the others show, and the window answers at once: the plate next to it opens
+// its details and draws its plates.
+TEST_F(SearchWindowTest, AnOverlongRegistrationInAReplyIsDroppedAndTheWindowAnswers) {
+  const QByteArray huge(400000, 'A');
+  fake.script("rmsearch_beta.php",
+              {200, Results(R"(<p a="-1" s="1" n="1" l="900" e="d" c=")" + huge + R"(" m=")" + huge +
+                            R"(" d=""/>)"
+                            R"(<p a="-1" s="1" n="1" l="950" e="d" c="ROS 3" m="ROS 3" d=""/>)")});
+  StartActive();
+  SearchByHand(QStringLiteral("ROSE"));
+  ASSERT_TRUE(WaitUntilIdle());
+  PlateList* list = ResultList();
+  ASSERT_EQ(list->count(), 1);
+  EXPECT_EQ(list->rows()[0]->data().registration(), QStringLiteral("ROS 3"));
+  Key(Qt::Key_Return, Qt::AltModifier);
+  ASSERT_EQ(View(), SearchView::Details);
+  Find("FrontPlate")->grab();  // painted
+  EXPECT_EQ(Find<QLabel>("PlateDetailsTitle")->text(), QStringLiteral("ROS 3"));
 }

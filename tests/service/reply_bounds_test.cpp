@@ -59,3 +59,69 @@ TEST(ReplyBounds, ListsStopAtTheirBound) {
     EXPECT_EQ(c.rowsRead(static_cast<int>(c.bound) * 3), c.bound) << c.what;
   }
 }
+
+// A registration is at most seven characters and a space; texts of ranges,
+// marks and words at most 32. An entry past either is dropped like any other
+// invalid entry, whatever list or file it comes in, and the entries around it stay.
+TEST(ReplyBounds, OverlongRegistrationsAndTextsAreDropped) {
+  const QLocale uk(QLocale::English, QLocale::UnitedKingdom);
+  const QByteArray huge(400000, 'A');
+  const struct {
+    const char* what;
+    std::function<QStringList(const QByteArray& text)> read;  // what is read, with `text` in the middle entry
+  } cases[] = {
+      {"search results",
+       [&](const QByteArray& text) {
+         const QByteArray body =
+             "<r><a/><b/>"
+             R"(<p a="1" s="1" n="1" l="250" e="d" c="ROS 1" m="ROS 1"/>)"
+             R"(<p a="1" s="1" n="1" l="250" e="d" c=")" +
+             text + R"(" m=")" + text +
+             R"("/>)"
+             R"(<p a="1" s="1" n="1" l="250" e="d" c="ROS 2" m="ROS 2"/></r>)";
+         QStringList marks;
+         for (const PlateData& p : ParseSearchResults(body, {QStringLiteral("ROSE"), 3000, 2, 5}, uk).rows)
+           marks << p.registration();
+         return marks;
+       }},
+      {"a range page",
+       [&](const QByteArray& text) {
+         const QByteArray body =
+             R"(<r><a/><b/><p m="ROS 1" h="1"/><p m=")" + text + R"(" h="1"/><p m="ROS 2" h="1"/></r>)";
+         QStringList marks;
+         for (const PlateData& p : ParseRangePage(body, QStringLiteral("ROS _"), QStringLiteral("1"), uk))
+           marks << p.registration();
+         return marks;
+       }},
+      {"a category list's plates",
+       [&](const QByteArray& text) {
+         QStringList plates;
+         for (const CategoryEntry& e : ParseCategoryList(R"(<l><p label="A" plate="ROS 1"/><p label="B" plate=")" +
+                                                         text + R"("/><p label="C" plate="ROS 2"/></l>)"))
+           plates << e.plate;
+         return plates;
+       }},
+      {"the trader's plates",
+       [&](const QByteArray& text) {
+         QStringList plates;
+         for (const TraderPlate& p :
+              ParseTraderPlateList(QString::fromLatin1(R"(<plates><plate id="1" vrm="ROS 1"/><plate id="2" vrm=")" +
+                                                       text + R"("/><plate id="3" vrm="ROS 2"/></plates>)")))
+           plates << p.vrm;
+         return plates;
+       }},
+  };
+  const QStringList both{QStringLiteral("ROS 1"), QStringLiteral("ROS 2")};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(c.read("AB12 CDE").size(), 3);  // the longest registration there is
+    EXPECT_EQ(c.read("AB12  CDEF"), both);    // nine characters
+    EXPECT_EQ(c.read(QByteArray(33, 'A')), both);
+    EXPECT_EQ(c.read(huge), both);
+  }
+  // Words and marks of 32 characters are taken; one more is not.
+  EXPECT_EQ(
+      ParseCategoryList("<l><w label=\"" + QByteArray(32, 'W') + "\"/><w label=\"" + QByteArray(33, 'W') + "\"/></l>")
+          .size(),
+      1u);
+}

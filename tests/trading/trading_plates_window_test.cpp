@@ -217,7 +217,8 @@ TEST_F(TradingWindowTest, DeletingThePlateBeingEditedResetsTheForm) {
     ASSERT_TRUE(ListSettled());
     // Still editing R0 SE unless that listing was the one deleted.
     EXPECT_EQ(FieldText("TradingPlateEdit"), c.formReset ? QString() : QStringLiteral("R0 SE")) << c.deleteRow;
-    EXPECT_EQ(CaptionOf("TradingSubmitCard"), c.formReset ? QStringLiteral("SUBMIT PLATE") : QStringLiteral("SAVE CHANGES"))
+    EXPECT_EQ(CaptionOf("TradingSubmitCard"),
+              c.formReset ? QStringLiteral("SUBMIT PLATE") : QStringLiteral("SAVE CHANGES"))
         << c.deleteRow;
     fake.script(kManage, {200, ThreePlates()});
   }
@@ -290,8 +291,7 @@ TEST_F(TradingWindowTest, RowsNeverReachOverTheCardsBottomEdge) {
     Pump(20);
     for (TraderPlateRow* row : rows) {
       if (row->isHidden()) continue;
-      EXPECT_LE(ShownPart(row).bottom(), card->height() - 8)
-          << c.windowHeight << " " << row->plate().vrm.toStdString();
+      EXPECT_LE(ShownPart(row).bottom(), card->height() - 8) << c.windowHeight << " " << row->plate().vrm.toStdString();
     }
     EXPECT_EQ(!rows[2]->isHidden(), c.thirdShown) << c.windowHeight;
   }
@@ -384,4 +384,24 @@ TEST_F(TradingWindowTest, ALongStatusIsCutAtItsEndAndReadWhole) {
   QHelpEvent hover(QEvent::ToolTip, status->rect().center(), status->mapToGlobal(status->rect().center()));
   QApplication::sendEvent(status, &hover);
   EXPECT_EQ(QToolTip::text(), message);
+}
+
+// The trader's plates load without the overlay; Esc on the tab stops a load:
+// the status line says what it said before, the rows stay, and nothing of the
+// stopped reply shows.
+TEST_F(TradingWindowTest, EscStopsThePlatesLoading) {
+  StartVerified();
+  QApplication::setActiveWindow(form.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  const QString before = PlatesStatus();
+  ASSERT_EQ(Rows().size(), 2);
+  fake.script(kManage, {200, "<plates/>", 1500});
+  ReturnToTrading();
+  ASSERT_TRUE(WaitFor([&] { return PlatesStatus() == QStringLiteral("Loading your plates..."); }));
+  Key(Qt::Key_Escape);
+  EXPECT_EQ(PlatesStatus(), before);
+  Pump(1800);
+  EXPECT_EQ(PlatesStatus(), before);
+  EXPECT_EQ(Rows().size(), 2);  // the empty list that would have come never shows
+  EXPECT_TRUE(platform.messages.isEmpty()) << platform.messages.join(QStringLiteral(" / ")).toStdString();
 }
