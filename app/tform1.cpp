@@ -122,6 +122,10 @@ void TForm1::InstallKeyboardShortcuts() {
   });
   shortcut(QKeySequence(Qt::ALT | Qt::Key_Left), back);
   shortcut(QKeySequence(Qt::Key_F1), [this] { ShowAboutBox(); });
+  // Ctrl+Q closes the window, also while it waits: what is in flight stops.
+  auto* quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
+  quit->setContext(Qt::WindowShortcut);
+  connect(quit, &QShortcut::activated, this, &QWidget::close);
   // Ctrl+B opens the shortlist, as a browser shows its bookmarks.
   shortcut(QKeySequence(Qt::CTRL | Qt::Key_B), [this] {
     switchToTab(MainTab::Search);

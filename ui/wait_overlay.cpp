@@ -38,13 +38,19 @@ bool OverlayPanel::event(QEvent* event) {
       if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) overlay_.cancel();
       event->accept();
       return true;
+    case QEvent::ShortcutOverride:
+      // Quitting is the one shortcut a wait does not hold back.
+      if (static_cast<QKeyEvent*>(event)->keyCombination() == QKeyCombination(Qt::CTRL | Qt::Key_Q)) {
+        return QWidget::event(event);
+      }
+      event->accept();
+      return true;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove:
     case QEvent::Wheel:
     case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride:
     case QEvent::TouchBegin:
     case QEvent::TouchUpdate:
     case QEvent::TouchEnd:
