@@ -28,8 +28,12 @@ constexpr double kMaxBudget = 1e9;
 constexpr int kSearchRows = 100;
 // The plates of one range, as a group row counts them and its pages list them.
 constexpr int kRangePlates = 400;
-// Connections served at once; more wait their turn (see connection_pool.h).
+// Requests served at once; more wait their turn (see connection_pool.h).
 constexpr size_t kMaxWorkers = 128;
+// Connections the system may hold for us to accept: a burst of new clients
+// must not find the queue full, since a refused attempt is retried only a
+// second or more later.
+constexpr int kListenBacklog = 512;
 // Request bodies: the client's forms take a few hundred bytes.
 constexpr size_t kMaxBody = 64 * 1024;
 // Where the operator finds the secret the admin routes ask for.
@@ -269,14 +273,19 @@ struct DemoService::Impl : ServiceCore {
     return n;
   }
 
-  // A worker per connection up to a ceiling, a deadline per request, and short
-  // time-outs, so that idle or slow clients cannot starve the others.
+  // A worker per request that has arrived, up to a ceiling, a deadline per
+  // connection, and short time-outs, so that idle or slow clients cannot starve
+  // the others.
   void configureServer() {
     watch = std::make_unique<ConnectionWatch>(std::chrono::milliseconds(options.requestDeadlineMs));
     server.new_task_queue = [this] { return new ConnectionPool(*watch, kMaxWorkers); };
     server.set_read_timeout(2, 0);
     server.set_write_timeout(5, 0);
     server.set_keep_alive_timeout(2);
+    // One request per connection: a request after the first would be read by
+    // the worker as it trickles in, not at the gate. Our clients open a
+    // connection for every request anyway.
+    server.set_keep_alive_max_count(1);
     server.set_payload_max_length(kMaxBody);  // larger bodies: 413, read and dropped, never kept
     // The length limit holds for bodies that state their length only; a chunked
     // body would be kept whole. And the library unpacks a compressed body before
@@ -386,7 +395,7 @@ int DemoService::start(const std::string& host, int port) {
   d->port = port > 0 ? (d->server.bind_to_port(host, port) ? port : -1) : d->server.bind_to_any_port(host);
   if (d->port <= 0) throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(port));
   d->watch->setPort(d->port);
-  d->server.widenBacklog(kMaxWorkers);
+  d->server.widenBacklog(kListenBacklog);
   d->thread = std::thread([this] { d->server.listen_after_bind(); });
   while (!d->server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   d->log(QStringLiteral("listening on %1 (data in %2; operator secret in %3)")
