@@ -108,21 +108,23 @@ struct DemoService::Impl : ServiceCore {
 
   // Every entry a search for the word offers within the budget. A group
   // counts, prices and dates exactly the plates its range pages list for that
-  // budget; its age is its newest plate's, so that no plate in it makes the
-  // vehicle look newer than it is (range pages know no vehicle age).
+  // budget. Its age is its oldest plate's: the group is offered whenever any
+  // of its plates fits the vehicle. Range pages know no vehicle age, so they
+  // list every plate of the range, and each plate's details say which
+  // vehicles it fits.
   std::vector<Entry> entriesFor(const QString& word, double budget) {
     std::vector<Entry> entries;
     for (const Reading& r : ReadingsOf(word, options.today)) {
       if (r.isRange()) {
         std::vector<Registration> offered;
         double low = 0, high = 0;
-        int age = -1;
+        int age = 0;
         for (const Registration& p : ExpandRange(r.pattern, options.today, kRangePlates)) {
           const double price = AskingPrice(p);
           if (price > budget) continue;
           low = offered.empty() ? price : std::min(low, price);
           high = std::max(high, price);
-          age = std::max(age, AgeValue(p));
+          age = offered.empty() ? AgeValue(p) : std::min(age, AgeValue(p));
           offered.push_back(p);
         }
         if (offered.size() == 1) {
