@@ -281,6 +281,13 @@ struct DemoService::Impl : ServiceCore {
   void configureServer() {
     watch = std::make_unique<ConnectionWatch>(std::chrono::milliseconds(options.requestDeadlineMs));
     server.new_task_queue = [this] { return new ConnectionPool(*watch, kMaxWorkers); };
+    // The library would listen with SO_REUSEPORT, which lets a second service
+    // of the same user listen on a port that is taken and share its clients.
+    // SO_REUSEADDR alone still allows a restart on the port just left.
+    server.set_socket_options([](socket_t sock) {
+      int yes = 1;
+      ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char*>(&yes), sizeof yes);
+    });
     server.set_read_timeout(2, 0);
     server.set_write_timeout(5, 0);
     server.set_keep_alive_timeout(2);
@@ -396,6 +403,16 @@ DemoService::~DemoService() {
 int DemoService::start(const std::string& host, int port) {
   d->port = port > 0 ? (d->server.bind_to_port(host, port) ? port : -1) : d->server.bind_to_any_port(host);
   if (d->port <= 0) throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(port));
+  return run();
+}
+
+int DemoService::startPreferring(int port, const std::string& host) {
+  d->port = d->server.bind_to_port(host, port) ? port : d->server.bind_to_any_port(host);
+  if (d->port <= 0) throw std::runtime_error("cannot listen on " + host);
+  return run();
+}
+
+int DemoService::run() {
   d->watch->setPort(d->port);
   d->server.widenBacklog(kListenBacklog);
   d->thread = std::thread([this] { d->server.listen_after_bind(); });

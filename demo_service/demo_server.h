@@ -31,6 +31,8 @@ class DemoService {
   // Listens on host:port (port 0: any free port) in a thread of its own and
   // returns the port; throws std::runtime_error when it cannot.
   int start(const std::string& host = "127.0.0.1", int port = 0);
+  // The same on `port` when it is free, and on any free port when it is taken.
+  int startPreferring(int port, const std::string& host = "127.0.0.1");
   void stop();
   QString baseUrl() const;
   QString outboxPath() const;
@@ -40,6 +42,7 @@ class DemoService {
   QString adminSecretPath() const;
 
  private:
+  int run();  // after binding: serves in a thread of its own
   struct Impl;
   std::unique_ptr<Impl> d;
 };

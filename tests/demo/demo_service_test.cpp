@@ -273,3 +273,31 @@ TEST_F(DemoServiceTest, OlderVehiclesSeeTheRangesThatHoldPlatesForThem) {
                               .body;
   EXPECT_TRUE(page.contains("m=\"DAV 30\""));
 }
+
+TEST_F(DemoServiceTest, ARestartKeepsThePortWhenItIsFree) {
+  // The fixture's service holds a port; another service preferring it takes another.
+  const int taken = port();
+  QTemporaryDir otherData;
+  auto startPreferring = [&](int preferred) {
+    demo::ServiceOptions options;
+    options.dataDir = otherData.path();
+    options.quiet = true;
+    auto other = std::make_unique<demo::DemoService>(options);
+    other->startPreferring(preferred);
+    return other;
+  };
+  std::unique_ptr<demo::DemoService> other = startPreferring(taken);
+  const int elsewhere = QUrl(other->baseUrl()).port();
+  EXPECT_NE(elsewhere, taken);
+  for (const QString& url : {base, other->baseUrl()}) EXPECT_EQ(HttpClient({5000, 5000}).head(url).status, 200);
+
+  // Restarted twice, it keeps its port while nobody else has it: the links it
+  // gave still open.
+  const QString link = QStringLiteral("%1plate/DAV30?source=d").arg(other->baseUrl());
+  for (int restart = 0; restart < 2; ++restart) {
+    other.reset();
+    other = startPreferring(elsewhere);
+    EXPECT_EQ(QUrl(other->baseUrl()).port(), elsewhere) << restart;
+    EXPECT_EQ(HttpClient({5000, 5000}).get(link).status, 200) << restart;
+  }
+}
