@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <pugixml.hpp>
 
@@ -122,7 +123,8 @@ TEST_F(DemoServiceTest, TraderAccountAndListings) {
   QFile outbox(service->outboxPath());
   ASSERT_TRUE(outbox.open(QIODevice::ReadOnly));
   const QString mail = QString::fromUtf8(outbox.readAll());
-  const QString code = mail.trimmed().right(6);
+  const QString code =
+      QRegularExpression(QStringLiteral("verification code is (\\d{6})\\.")).match(mail).captured(1);
   EXPECT_TRUE(mail.contains(QStringLiteral("ann@example.com")));
   EXPECT_TRUE(account(QStringLiteral("action=verify_code&email=ann%40example.com&code=000000x"))
                   .startsWith(QStringLiteral("ERROR|")));
