@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "demo_service/connection_pool.h"
+#include "demo_service/data_folder.h"
 #include "demo_service/dictionary_scripts.h"
 #include "demo_service/registrations.h"
 #include "demo_service/service_core.h"
@@ -389,7 +390,10 @@ struct DemoService::Impl : ServiceCore {
 DemoService::DemoService(ServiceOptions options) : d(std::make_unique<Impl>()) {
   d->options = std::move(options);
   if (d->options.dataDir.isEmpty()) d->options.dataDir = QDir::currentPath();
-  QDir().mkpath(d->options.dataDir);
+  if (const QStringList tightened = MakeDataFolderPrivate(d->options.dataDir); !tightened.isEmpty()) {
+    d->log(QStringLiteral("made private to their owner (folder 0700, files 0600): %1")
+               .arg(tightened.join(QStringLiteral(", "))));
+  }
   d->store = std::make_unique<TraderStore>(QDir(d->options.dataDir).filePath(QStringLiteral("traders.sqlite")));
   d->adminSecret = MakeAdminSecret(adminSecretPath());
   d->configureServer();

@@ -12,13 +12,14 @@
 namespace demo {
 
 struct ServiceOptions {
-  QString dataDir;    // trader database and code outbox live here
+  QString dataDir;    // trader database and code outbox live here, for the owner's eyes only
   int latencyMs = 0;  // added before every search, range and list reply
   int rateLimit = 0;  // searches allowed per client in 10 s; 0: no limit
   QDate today = QDate::currentDate();
-  bool quiet = false;                // no log lines on stderr
-  std::function<QDateTime()> clock;  // when codes are sent and checked; the system clock when empty
-  int requestDeadlineMs = 10000;     // a request must arrive whole, and its reply be taken, within this
+  bool quiet = false;                           // no log lines at all
+  std::function<void(const QString&)> logLine;  // where log lines go; standard error when empty
+  std::function<QDateTime()> clock;             // when codes are sent and checked; the system clock when empty
+  int requestDeadlineMs = 10000;                // a request must arrive whole, and its reply be taken, within this
 };
 
 class DemoService {

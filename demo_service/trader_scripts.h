@@ -46,7 +46,7 @@ class TraderScripts {
       // The e-mail names the details the code sets, so that whoever reads it
       // can tell their own request from someone else's.
       QFile outbox(core_.outboxPath());
-      if (outbox.open(QIODevice::Append | QIODevice::Text)) {
+      if (outbox.open(QIODevice::Append | QIODevice::Text, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         outbox.write(QStringLiteral("%1  To: %2  Your Tarnwick verification code is %3. Verifying it sets your name to "
                                     "\"%4\" and your phone number to %5. If that was not you, ignore this e-mail: "
                                     "nothing changes without the code.\n")

@@ -1,8 +1,11 @@
 #include "demo_service/trader_store.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <QCryptographicHash>
+#include <QFile>
 #include <QRandomGenerator>
 #include <stdexcept>
 
@@ -104,6 +107,14 @@ bool SameBytes(const QByteArray& a, const QByteArray& b) {
   return difference == 0;
 }
 
+// Creates the file, empty, readable and writable by its owner only, unless it
+// exists. SQLite then makes the database in it, and gives the journal files it
+// makes alongside the database file's mode.
+void CreatePrivately(const QString& path) {
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd >= 0) ::close(fd);
+}
+
 QString randomToken() {
   QString token;
   static const char kHex[] = "0123456789abcdef";
@@ -122,6 +133,7 @@ std::vector<Listing> readListings(Statement& st) {
 }  // namespace
 
 TraderStore::TraderStore(const QString& path) {
+  CreatePrivately(path);
   if (sqlite3_open(path.toUtf8().constData(), &db_) != SQLITE_OK) {
     const std::string message = db_ ? sqlite3_errmsg(db_) : "cannot open database";
     sqlite3_close(db_);

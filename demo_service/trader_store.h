@@ -30,8 +30,9 @@ struct Listing {
 
 class TraderStore {
  public:
-  // Opens (or creates) the database, bringing a database of an older service
-  // up to date; throws std::runtime_error when it cannot.
+  // Opens (or creates, readable by its owner only) the database, bringing a
+  // database of an older service up to date; throws std::runtime_error when it
+  // cannot.
   explicit TraderStore(const QString& path);
   ~TraderStore();
   TraderStore(const TraderStore&) = delete;

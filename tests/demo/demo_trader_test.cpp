@@ -581,3 +581,108 @@ TEST(DemoTraderStore, AnOlderDatabaseKeepsItsTradersWithEverySecretHashed) {
     }
   }
 }
+
+TEST(DemoDataFolder, OnlyItsOwnerMayLookInside) {
+  const mode_t umaskBefore = ::umask(022);  // the usual: new files readable by all
+  QTemporaryDir root;
+  const QString dir = root.filePath(QStringLiteral("share/tarnwick-demo"));
+  QStringList log;
+  auto start = [&] {
+    demo::ServiceOptions options;
+    options.dataDir = dir;
+    options.logLine = [&log](const QString& line) { log << line; };
+    auto service = std::make_unique<demo::DemoService>(options);
+    service->start();
+    return service;
+  };
+  // Every entry of the folder and its mode in octal, the folder itself as ".".
+  auto modes = [&] {
+    std::map<std::string, std::string> found;
+    for (const QString& name : QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotDot)) {
+      struct stat st {};
+      if (::lstat(QFile::encodeName(QDir(dir).filePath(name)).constData(), &st) == 0) {
+        found[name.toStdString()] = QString::number(st.st_mode & 07777, 8).toStdString();
+      }
+    }
+    return found;
+  };
+  auto tightenedLines = [&] { return log.filter(QStringLiteral("made private")).size(); };
+  const std::map<std::string, std::string> private_ = {{".", "700"},
+                                                       {"admin-secret", "600"},
+                                                       {"outbox.txt", "600"},
+                                                       {"traders.sqlite", "600"},
+                                                       {"traders.sqlite-shm", "600"},
+                                                       {"traders.sqlite-wal", "600"}};
+
+  // A fresh start: everything is made private as it is created, and there is
+  // nothing to tighten.
+  std::unique_ptr<demo::DemoService> service = start();
+  HttpClient client({5000, 5000});
+  ASSERT_EQ(BytesToText(client
+                            .postForm(service->baseUrl() + QStringLiteral("trader_account.php"),
+                                      {{QStringLiteral("action"), QStringLiteral("request_code")},
+                                       {QStringLiteral("name"), QStringLiteral("Hal")},
+                                       {QStringLiteral("email"), QStringLiteral("hal@example.com")},
+                                       {QStringLiteral("phone"), QString()}})
+                            .body),
+            QStringLiteral("OK|Code sent"));
+  EXPECT_EQ(modes(), private_);
+  EXPECT_EQ(tightenedLines(), 0) << log.join(QLatin1Char('\n')).toStdString();
+
+  // Someone opens the folder and every file in it to all, by hand, while the
+  // journal files are still there (another process holds the database open).
+  demo::TraderStore holder(QDir(dir).filePath(QStringLiteral("traders.sqlite")));
+  service.reset();
+  ASSERT_EQ(::chmod(QFile::encodeName(dir).constData(), 0755), 0);
+  for (const auto& [name, mode] : private_) {
+    if (name == ".") continue;
+    const QString path = QDir(dir).filePath(QString::fromStdString(name));
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0644), 0) << name;
+  }
+  log.clear();
+  service = start();
+  EXPECT_EQ(modes(), private_);
+  ASSERT_EQ(tightenedLines(), 1) << log.join(QLatin1Char('\n')).toStdString();
+  const QString said = log.filter(QStringLiteral("made private")).first();
+  EXPECT_TRUE(said.contains(QDir::toNativeSeparators(dir) + QStringLiteral(" (was 0755)"))) << said.toStdString();
+  for (const auto& [name, mode] : private_) {
+    if (name == ".") continue;
+    EXPECT_TRUE(said.contains(QDir(dir).filePath(QString::fromStdString(name)) + QStringLiteral(" (was 0644)")))
+        << name << ": " << said.toStdString();
+  }
+
+  // Once private, a start has nothing to say about it.
+  log.clear();
+  service = start();
+  EXPECT_EQ(tightenedLines(), 0);
+  service.reset();
+
+  // Places that cannot be made private, or should not be, are refused and left
+  // as they were: a file instead of a folder; a folder shared by design, as
+  // /tmp is; a link where the database should be, which would have the mode of
+  // whatever it points at changed.
+  const QString file = root.filePath(QStringLiteral("plain-file"));
+  ASSERT_TRUE(QFile(file).open(QIODevice::WriteOnly));
+  const QString shared = root.filePath(QStringLiteral("shared"));
+  ASSERT_TRUE(QDir().mkpath(shared));
+  ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+  const QString linked = root.filePath(QStringLiteral("linked"));
+  ASSERT_TRUE(QDir().mkpath(linked));
+  ASSERT_EQ(::chmod(QFile::encodeName(linked).constData(), 0755), 0);
+  ASSERT_TRUE(QFile::link(file, QDir(linked).filePath(QStringLiteral("traders.sqlite"))));
+  ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0644), 0);
+  auto modeOf = [](const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? QString::number(st.st_mode & 07777, 8) : QString();
+  };
+  for (const QString& place : {file, shared, linked}) {
+    demo::ServiceOptions options;
+    options.dataDir = place;
+    options.quiet = true;
+    const QString before = modeOf(place);
+    EXPECT_THROW(demo::DemoService{options}, std::runtime_error) << place.toStdString();
+    EXPECT_EQ(modeOf(place), before) << place.toStdString();
+  }
+  EXPECT_EQ(modeOf(file), QStringLiteral("644"));
+  ::umask(umaskBefore);
+}
