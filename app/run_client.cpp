@@ -19,6 +19,11 @@
 
 namespace {
 
+// The built-in demo's port when it is free, so that the plate links it gives
+// (kept in the shortlist, say) still open after a restart. Below the range the
+// system hands out to outgoing connections, so those never hold it.
+constexpr int kBuiltInDemoPort = 28417;
+
 // The client's own settings file, in the desktop's configuration folder.
 QString SettingsFilePath() {
   return QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation))
@@ -147,7 +152,7 @@ int RunClient(int argc, char* argv[], ClientProgram program, const std::function
                                       .filePath(QStringLiteral("tarnwick-demo"));
     try {
       demo = std::make_unique<demo::DemoService>(options.demoOptions);
-      demo->start();
+      demo->startPreferring(kBuiltInDemoPort);
     } catch (const std::exception& e) {
       const QString message =
           QStringLiteral("The built-in demo service could not start: %1").arg(QString::fromLocal8Bit(e.what()));

@@ -9,10 +9,14 @@
 // long as it likes. With a small fixed pool a handful of such clients starve
 // everybody else.
 //
-// So the pool grows with the open connections up to a generous ceiling, and a
-// watchdog gives every request a deadline to arrive whole (and every response a
-// deadline to be taken): a connection that misses it is shut down, which ends
-// the worker's blocking read. The time a handler spends working is not counted.
+// So a new connection waits at a gate (request_gate.h), holding no worker,
+// until its request has arrived whole; the pool grows with the requests ready to
+// be served up to a generous ceiling; and a watchdog gives every connection a
+// deadline for its request to arrive (and every response a deadline to be
+// taken): a connection that misses it is shut down, which sends it on from the
+// gate or ends a worker's blocking read. The time a handler spends working is
+// not counted. The server serves one request per connection (no keep-alive), so
+// no request after the first can be sent slowly past the gate.
 //
 // Header-only: compiled in the server's unit.
 
@@ -28,6 +32,8 @@
 #include <set>
 #include <thread>
 #include <vector>
+
+#include "demo_service/request_gate.h"
 
 #ifdef __linux__
 #include <dirent.h>
@@ -227,25 +233,33 @@ class HttpServer : public httplib::Server {
   }
 };
 
-// The server's task queue: one worker per open connection, up to maxWorkers;
-// beyond that, connections wait their turn (and their deadline runs).
+// The server's task queue: a connection whose request has arrived gets a worker
+// of its own, up to maxWorkers; beyond that, connections wait their turn (and
+// their deadline runs).
 class ConnectionPool : public httplib::TaskQueue {
  public:
   ConnectionPool(ConnectionWatch& watch, size_t maxWorkers) : watch_(watch), maxWorkers_(maxWorkers) {}
   ~ConnectionPool() override = default;
 
   void enqueue(std::function<void()> fn) override {
-    std::shared_ptr<ConnectionWatch::Connection> connection = watch_.adopt();
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      jobs_.push_back({std::move(fn), std::move(connection)});
-      if (jobs_.size() > idle_ && workers_.size() < maxWorkers_) workers_.emplace_back([this] { work(); });
+    Job job{std::move(fn), watch_.adopt()};
+#ifdef __linux__
+    // A connection we cannot watch goes straight to a worker, with the read
+    // time-outs only.
+    if (job.connection) {
+      const int fd = job.connection->ownFd;
+      return gate_.admit(fd, [this, job = std::move(job)]() mutable { dispatch(std::move(job)); });
     }
-    wake_.notify_one();
+#endif
+    dispatch(std::move(job));
   }
 
-  // Finishes the queued connections, then joins every worker.
+  // Sends on the connections still at the gate, finishes the queued ones, then
+  // joins every worker.
   void shutdown() override {
+#ifdef __linux__
+    gate_.close();
+#endif
     {
       std::lock_guard<std::mutex> lock(mutex_);
       shutdown_ = true;
@@ -259,6 +273,15 @@ class ConnectionPool : public httplib::TaskQueue {
     std::function<void()> fn;
     std::shared_ptr<ConnectionWatch::Connection> connection;
   };
+
+  void dispatch(Job job) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      jobs_.push_back(std::move(job));
+      if (jobs_.size() > idle_ && workers_.size() < maxWorkers_) workers_.emplace_back([this] { work(); });
+    }
+    wake_.notify_one();
+  }
 
   void work() {
     for (;;) {
@@ -287,6 +310,9 @@ class ConnectionPool : public httplib::TaskQueue {
   std::vector<std::thread> workers_;
   size_t idle_ = 0;
   bool shutdown_ = false;
+#ifdef __linux__
+  RequestGate gate_;  // first to go: it may still hand connections on
+#endif
 };
 
 }  // namespace demo

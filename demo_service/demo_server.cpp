@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "demo_service/connection_pool.h"
+#include "demo_service/data_folder.h"
 #include "demo_service/dictionary_scripts.h"
 #include "demo_service/registrations.h"
 #include "demo_service/service_core.h"
@@ -28,8 +29,12 @@ constexpr double kMaxBudget = 1e9;
 constexpr int kSearchRows = 100;
 // The plates of one range, as a group row counts them and its pages list them.
 constexpr int kRangePlates = 400;
-// Connections served at once; more wait their turn (see connection_pool.h).
+// Requests served at once; more wait their turn (see connection_pool.h).
 constexpr size_t kMaxWorkers = 128;
+// Connections the system may hold for us to accept: a burst of new clients
+// must not find the queue full, since a refused attempt is retried only a
+// second or more later.
+constexpr int kListenBacklog = 512;
 // Request bodies: the client's forms take a few hundred bytes.
 constexpr size_t kMaxBody = 64 * 1024;
 // Where the operator finds the secret the admin routes ask for.
@@ -104,21 +109,23 @@ struct DemoService::Impl : ServiceCore {
 
   // Every entry a search for the word offers within the budget. A group
   // counts, prices and dates exactly the plates its range pages list for that
-  // budget; its age is its newest plate's, so that no plate in it makes the
-  // vehicle look newer than it is (range pages know no vehicle age).
+  // budget. Its age is its oldest plate's: the group is offered whenever any
+  // of its plates fits the vehicle. Range pages know no vehicle age, so they
+  // list every plate of the range, and each plate's details say which
+  // vehicles it fits.
   std::vector<Entry> entriesFor(const QString& word, double budget) {
     std::vector<Entry> entries;
     for (const Reading& r : ReadingsOf(word, options.today)) {
       if (r.isRange()) {
         std::vector<Registration> offered;
         double low = 0, high = 0;
-        int age = -1;
+        int age = 0;
         for (const Registration& p : ExpandRange(r.pattern, options.today, kRangePlates)) {
           const double price = AskingPrice(p);
           if (price > budget) continue;
           low = offered.empty() ? price : std::min(low, price);
           high = std::max(high, price);
-          age = std::max(age, AgeValue(p));
+          age = offered.empty() ? AgeValue(p) : std::min(age, AgeValue(p));
           offered.push_back(p);
         }
         if (offered.size() == 1) {
@@ -269,14 +276,26 @@ struct DemoService::Impl : ServiceCore {
     return n;
   }
 
-  // A worker per connection up to a ceiling, a deadline per request, and short
-  // time-outs, so that idle or slow clients cannot starve the others.
+  // A worker per request that has arrived, up to a ceiling, a deadline per
+  // connection, and short time-outs, so that idle or slow clients cannot starve
+  // the others.
   void configureServer() {
     watch = std::make_unique<ConnectionWatch>(std::chrono::milliseconds(options.requestDeadlineMs));
     server.new_task_queue = [this] { return new ConnectionPool(*watch, kMaxWorkers); };
+    // The library would listen with SO_REUSEPORT, which lets a second service
+    // of the same user listen on a port that is taken and share its clients.
+    // SO_REUSEADDR alone still allows a restart on the port just left.
+    server.set_socket_options([](socket_t sock) {
+      int yes = 1;
+      ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char*>(&yes), sizeof yes);
+    });
     server.set_read_timeout(2, 0);
     server.set_write_timeout(5, 0);
     server.set_keep_alive_timeout(2);
+    // One request per connection: a request after the first would be read by
+    // the worker as it trickles in, not at the gate. Our clients open a
+    // connection for every request anyway.
+    server.set_keep_alive_max_count(1);
     server.set_payload_max_length(kMaxBody);  // larger bodies: 413, read and dropped, never kept
     // The length limit holds for bodies that state their length only; a chunked
     // body would be kept whole. And the library unpacks a compressed body before
@@ -371,7 +390,10 @@ struct DemoService::Impl : ServiceCore {
 DemoService::DemoService(ServiceOptions options) : d(std::make_unique<Impl>()) {
   d->options = std::move(options);
   if (d->options.dataDir.isEmpty()) d->options.dataDir = QDir::currentPath();
-  QDir().mkpath(d->options.dataDir);
+  if (const QStringList tightened = MakeDataFolderPrivate(d->options.dataDir); !tightened.isEmpty()) {
+    d->log(QStringLiteral("made private to their owner (folder 0700, files 0600): %1")
+               .arg(tightened.join(QStringLiteral(", "))));
+  }
   d->store = std::make_unique<TraderStore>(QDir(d->options.dataDir).filePath(QStringLiteral("traders.sqlite")));
   d->adminSecret = MakeAdminSecret(adminSecretPath());
   d->configureServer();
@@ -385,8 +407,18 @@ DemoService::~DemoService() {
 int DemoService::start(const std::string& host, int port) {
   d->port = port > 0 ? (d->server.bind_to_port(host, port) ? port : -1) : d->server.bind_to_any_port(host);
   if (d->port <= 0) throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(port));
+  return run();
+}
+
+int DemoService::startPreferring(int port, const std::string& host) {
+  d->port = d->server.bind_to_port(host, port) ? port : d->server.bind_to_any_port(host);
+  if (d->port <= 0) throw std::runtime_error("cannot listen on " + host);
+  return run();
+}
+
+int DemoService::run() {
   d->watch->setPort(d->port);
-  d->server.widenBacklog(kMaxWorkers);
+  d->server.widenBacklog(kListenBacklog);
   d->thread = std::thread([this] { d->server.listen_after_bind(); });
   while (!d->server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   d->log(QStringLiteral("listening on %1 (data in %2; operator secret in %3)")

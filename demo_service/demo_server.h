@@ -12,13 +12,14 @@
 namespace demo {
 
 struct ServiceOptions {
-  QString dataDir;    // trader database and code outbox live here
+  QString dataDir;    // trader database and code outbox live here, for the owner's eyes only
   int latencyMs = 0;  // added before every search, range and list reply
   int rateLimit = 0;  // searches allowed per client in 10 s; 0: no limit
   QDate today = QDate::currentDate();
-  bool quiet = false;                // no log lines on stderr
-  std::function<QDateTime()> clock;  // when codes are sent and checked; the system clock when empty
-  int requestDeadlineMs = 10000;     // a request must arrive whole, and its reply be taken, within this
+  bool quiet = false;                           // no log lines at all
+  std::function<void(const QString&)> logLine;  // where log lines go; standard error when empty
+  std::function<QDateTime()> clock;             // when codes are sent and checked; the system clock when empty
+  int requestDeadlineMs = 10000;                // a request must arrive whole, and its reply be taken, within this
 };
 
 class DemoService {
@@ -31,6 +32,8 @@ class DemoService {
   // Listens on host:port (port 0: any free port) in a thread of its own and
   // returns the port; throws std::runtime_error when it cannot.
   int start(const std::string& host = "127.0.0.1", int port = 0);
+  // The same on `port` when it is free, and on any free port when it is taken.
+  int startPreferring(int port, const std::string& host = "127.0.0.1");
   void stop();
   QString baseUrl() const;
   QString outboxPath() const;
@@ -40,6 +43,7 @@ class DemoService {
   QString adminSecretPath() const;
 
  private:
+  int run();  // after binding: serves in a thread of its own
   struct Impl;
   std::unique_ptr<Impl> d;
 };

@@ -28,7 +28,9 @@ struct ServiceCore {
   bool stopped = false;
 
   void log(const QString& line) const {
-    if (!options.quiet) std::fprintf(stderr, "[tarnwick-service] %s\n", line.toLocal8Bit().constData());
+    if (options.quiet) return;
+    if (options.logLine) return options.logLine(line);
+    std::fprintf(stderr, "[tarnwick-service] %s\n", line.toLocal8Bit().constData());
   }
 
   // The configured latency; cut short when the service stops.

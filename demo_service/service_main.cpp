@@ -20,7 +20,8 @@ int main(int argc, char** argv) {
                                       QStringLiteral("N"));
   const QCommandLineOption dataOption(
       QStringLiteral("data"),
-      QStringLiteral("Keep the trader database and the verification e-mails in DIR (default: the current folder)."),
+      QStringLiteral("Keep the trader database and the verification e-mails in DIR (default: the current folder), "
+                     "which is made readable by its owner only."),
       QStringLiteral("DIR"));
   const QCommandLineOption latencyOption(
       QStringLiteral("latency"),

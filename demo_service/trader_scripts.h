@@ -43,13 +43,18 @@ class TraderScripts {
                              .arg(minutes == 1 ? QStringLiteral("minute") : QStringLiteral("minutes")));
       }
       const QString code = core_.store->requestCode(name, email, phone, now.toSecsSinceEpoch());
+      // The e-mail names the details the code sets, so that whoever reads it
+      // can tell their own request from someone else's.
       QFile outbox(core_.outboxPath());
-      if (outbox.open(QIODevice::Append | QIODevice::Text)) {
-        outbox.write(QStringLiteral("%1  To: %2  Your Tarnwick verification code is %3\n")
-                         .arg(now.toString(Qt::ISODate), email, code)
+      if (outbox.open(QIODevice::Append | QIODevice::Text, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        outbox.write(QStringLiteral("%1  To: %2  Your Tarnwick verification code is %3. Verifying it sets your name to "
+                                    "\"%4\" and your phone number to %5. If that was not you, ignore this e-mail: "
+                                    "nothing changes without the code.\n")
+                         .arg(now.toString(Qt::ISODate), email, code, name,
+                              phone.isEmpty() ? QStringLiteral("none") : QLatin1Char('"') + phone + QLatin1Char('"'))
                          .toUtf8());
       }
-      core_.log(QStringLiteral("verification code for %1: %2 (also in %3)").arg(email, code, core_.outboxPath()));
+      core_.log(QStringLiteral("verification e-mail for %1 written to %2").arg(email, core_.outboxPath()));
       return Text(res, QStringLiteral("OK|Code sent"));
     }
     if (action == QLatin1String("verify_code")) {

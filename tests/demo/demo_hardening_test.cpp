@@ -1,7 +1,9 @@
 // Faults found by probing the demo service, each pinned by a test.
 #include <QXmlStreamReader>
+#include <thread>
 
 #include "demo_service/replies.h"
+#include "demo_service/request_gate.h"
 #include "tests/demo/demo_fixture.h"
 #include "tests/demo/raw_socket.h"
 
@@ -209,4 +211,67 @@ TEST_F(DemoHardening, ATricklingClientIsCutOff) {
   // The service itself carries on.
   HttpClient client({5000, 10000});
   EXPECT_EQ(client.get(base + QStringLiteral("age_data.php")).status, 200);
+}
+
+TEST_F(DemoHardening, ARequestSentInPiecesIsAnsweredOnceWhole) {
+  const QByteArray form = HttpClient::EncodeForm(SearchFields(QStringLiteral("ROSE"), 2, 3000));
+  const QByteArray post =
+      "POST /rmsearch_beta.php HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+      "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+      QByteArray::number(form.size()) + "\r\n";
+  const struct {
+    const char* what;
+    std::vector<QByteArray> pieces;  // sent 100 ms apart
+    bool waitsForContinue;           // the last piece goes only after "100 Continue"
+  } cases[] = {
+      {"a head in three pieces", {"HEAD / HT", "TP/1.1\r\nHost: 127.", "0.0.1\r\n\r\n"}, false},
+      {"a head, then its body", {post + "\r\n", form}, false},
+      {"a head and half its body, then the rest", {post + "\r\n" + form.left(10), form.mid(10)}, false},
+      {"a body sent after 100 Continue", {post + "Expect: 100-continue\r\n\r\n", form}, true},
+  };
+  for (const auto& c : cases) {
+    RawSocket socket(port());
+    ASSERT_TRUE(socket.connected()) << c.what;
+    for (size_t i = 0; i < c.pieces.size(); ++i) {
+      if (i + 1 == c.pieces.size() && c.waitsForContinue) {
+        EXPECT_TRUE(socket.receivedWithin("HTTP/1.1 100 Continue\r\n\r\n", std::chrono::seconds(5))) << c.what;
+      } else if (i > 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      }
+      ASSERT_TRUE(socket.send(c.pieces[i])) << c.what;
+    }
+    // Far within the service's deadline for a request to arrive.
+    socket.closedWithin(std::chrono::seconds(5));
+    const QByteArray reply = socket.received();
+    EXPECT_TRUE(reply.contains("HTTP/1.1 200 OK")) << c.what << ": " << reply.left(200).toStdString();
+    EXPECT_TRUE(reply.contains("Connection: close")) << c.what;  // one request per connection
+  }
+}
+
+TEST(DemoRequestGate, WaitsForTheHeadAndASmallBody) {
+  const std::string big(demo::kGateBytes, 'x');
+  const struct {
+    std::string bytes;
+    bool arrived;
+  } cases[] = {
+      {"", false},
+      {"GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n", false},
+      {"GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", true},
+      {"GET / HTTP/1.1\nHost: 127.0.0.1\n\n", true},
+      {"GET / HTTP/1.1\r\nX-Slow: " + big, true},  // a head this long goes on to be refused
+      {"POST /a HTTP/1.1\r\nContent-Length: 5\r\n\r\nabcd", false},
+      {"POST /a HTTP/1.1\r\nContent-Length: 5\r\n\r\nabcde", true},
+      {"POST /a HTTP/1.1\r\ncontent-length:5 \r\n\r\nabcde", true},
+      {"POST /a HTTP/1.1\r\nCONTENT-LENGTH: 5\r\n\r\nabc", false},
+      {"POST /a HTTP/1.1\r\nContent-Length: 0\r\n\r\n", true},
+      {"POST /a HTTP/1.1\r\nContent-Length: 5\r\nExpect: 100-continue\r\n\r\n", true},
+      {"POST /a HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n", true},
+      {"POST /a HTTP/1.1\r\nContent-Length: 1048576\r\n\r\nabc", true},  // over the limit: refused at once
+      {"POST /a HTTP/1.1\r\nContent-Length: 5x\r\n\r\nabc", true},
+      {"POST /a HTTP/1.1\r\nContent-Length: 5\r\nContent-Length: 5\r\n\r\nabc", true},
+      {"POST /a HTTP/1.1\r\nX-Content-Length: 5\r\n\r\nabc", true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(demo::RequestArrived(c.bytes), c.arrived) << c.bytes.substr(0, 80);
+  }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <pugixml.hpp>
 
@@ -16,6 +17,7 @@ namespace {
 
 class DemoServiceTest : public DemoFixture {
  protected:
+  static inline const QDate kToday{2026, 12, 12};  // the fixture's day
   static FormFields Search(const QString& word, int accuracy, int budget, int maxAge = 92) {
     return SearchFields(word, accuracy, budget, maxAge);
   }
@@ -121,7 +123,8 @@ TEST_F(DemoServiceTest, TraderAccountAndListings) {
   QFile outbox(service->outboxPath());
   ASSERT_TRUE(outbox.open(QIODevice::ReadOnly));
   const QString mail = QString::fromUtf8(outbox.readAll());
-  const QString code = mail.trimmed().right(6);
+  const QString code =
+      QRegularExpression(QStringLiteral("verification code is (\\d{6})\\.")).match(mail).captured(1);
   EXPECT_TRUE(mail.contains(QStringLiteral("ann@example.com")));
   EXPECT_TRUE(account(QStringLiteral("action=verify_code&email=ann%40example.com&code=000000x"))
                   .startsWith(QStringLiteral("ERROR|")));
@@ -187,8 +190,8 @@ TEST_F(DemoServiceTest, NamesFindSeveralRowsGoingWild) {
 }
 
 TEST_F(DemoServiceTest, GroupRowsPromiseWhatTheirRangePagesShow) {
-  // A group row's count and price span are those of the plates its range pages
-  // list for the same budget: tapping "from £X" never opens an empty range.
+  // A group row's count, price span and age are those of the plates its range
+  // pages list for the same budget: tapping "from £X" never opens an empty range.
   int groups = 0;
   for (const char* word : {"ROSE", "KIM", "EMMA", "SMITH"}) {
     for (const auto& [accuracy, budget] : {std::pair{20, 1000}, std::pair{2, 3000}, std::pair{20, 999999}}) {
@@ -199,6 +202,7 @@ TEST_F(DemoServiceTest, GroupRowsPromiseWhatTheirRangePagesShow) {
         if (p.attribute("n").as_int() < 2) continue;
         ++groups;
         std::vector<double> prices;
+        std::vector<int> ages;
         for (int page = 0; page < 100; ++page) {
           const QByteArray reply =
               Post("getrange.php", {{QStringLiteral("range"), QString::fromUtf8(p.attribute("m").value())},
@@ -211,8 +215,11 @@ TEST_F(DemoServiceTest, GroupRowsPromiseWhatTheirRangePagesShow) {
           pugi::xml_document range;
           ASSERT_TRUE(range.load_buffer(reply.constData(), static_cast<size_t>(reply.size())));
           const size_t before = prices.size();
-          for (const pugi::xml_node plate : range.document_element().children("p"))
+          for (const pugi::xml_node plate : range.document_element().children("p")) {
             prices.push_back(plate.attribute("h").as_double());
+            const auto reg = demo::ParseRegistration(QString::fromUtf8(plate.attribute("m").value()), kToday);
+            ages.push_back(reg ? demo::AgeValue(*reg) : 1000);
+          }
           if (prices.size() == before) break;
         }
         const std::string what =
@@ -220,6 +227,8 @@ TEST_F(DemoServiceTest, GroupRowsPromiseWhatTheirRangePagesShow) {
         ASSERT_EQ(prices.size(), static_cast<size_t>(p.attribute("n").as_int())) << what;
         EXPECT_DOUBLE_EQ(*std::min_element(prices.begin(), prices.end()), p.attribute("l").as_double()) << what;
         EXPECT_DOUBLE_EQ(*std::max_element(prices.begin(), prices.end()), p.attribute("h").as_double()) << what;
+        // Dated as its oldest plate: offered whenever any of its plates fits.
+        EXPECT_EQ(*std::min_element(ages.begin(), ages.end()), p.attribute("a").as_int()) << what;
       }
     }
   }
@@ -237,5 +246,60 @@ TEST_F(DemoServiceTest, LatencyHoldsRepliesBack) {
     ADD_FAILURE() << "answered at once despite the latency";
   } catch (const ServiceError& e) {
     EXPECT_EQ(e.kind(), FailureKind::Timeout);
+  }
+}
+
+TEST_F(DemoServiceTest, OlderVehiclesSeeTheRangesThatHoldPlatesForThem) {
+  // The vehicle-age list's rows, oldest first; a search sends the chosen row less one.
+  const QByteArray ages = HttpClient({5000, 5000}).get(base + QStringLiteral("age_data.php")).body;
+  pugi::xml_document list;
+  ASSERT_TRUE(list.load_buffer(ages.constData(), static_cast<size_t>(ages.size())));
+  int row = 0, sixtyNine = -1;
+  for (const pugi::xml_node age : list.document_element().children("age")) {
+    if (QString::fromUtf8(age.attribute("label").value()).startsWith(QStringLiteral("1969-70"))) sixtyNine = row;
+    ++row;
+  }
+  ASSERT_GT(sixtyNine, 0);
+  // DAV 3_ holds dateless DAV 30 to DAV 39, which fit any vehicle, and suffix
+  // plates up to 1983, newer than this car: the range is offered, and so is
+  // DAV 3__. Its pages list every plate of the range.
+  const QByteArray reply = Post("rmsearch_beta.php", Search(QStringLiteral("DAVE"), 20, 999999, sixtyNine - 1)).body;
+  EXPECT_TRUE(reply.contains("c=\"DAV 3_\"")) << reply.toStdString();
+  EXPECT_TRUE(reply.contains("c=\"DAV 3__\""));
+  const QByteArray page = Post("getrange.php", {{QStringLiteral("range"), QStringLiteral("DAV 3_")},
+                                                {QStringLiteral("chars"), QStringLiteral("DAV 3_")},
+                                                {QStringLiteral("score"), QStringLiteral("20")},
+                                                {QStringLiteral("cost"), QStringLiteral("999999")},
+                                                {QStringLiteral("page"), QStringLiteral("0")},
+                                                {QStringLiteral("emode"), QStringLiteral("d")}})
+                              .body;
+  EXPECT_TRUE(page.contains("m=\"DAV 30\""));
+}
+
+TEST_F(DemoServiceTest, ARestartKeepsThePortWhenItIsFree) {
+  // The fixture's service holds a port; another service preferring it takes another.
+  const int taken = port();
+  QTemporaryDir otherData;
+  auto startPreferring = [&](int preferred) {
+    demo::ServiceOptions options;
+    options.dataDir = otherData.path();
+    options.quiet = true;
+    auto other = std::make_unique<demo::DemoService>(options);
+    other->startPreferring(preferred);
+    return other;
+  };
+  std::unique_ptr<demo::DemoService> other = startPreferring(taken);
+  const int elsewhere = QUrl(other->baseUrl()).port();
+  EXPECT_NE(elsewhere, taken);
+  for (const QString& url : {base, other->baseUrl()}) EXPECT_EQ(HttpClient({5000, 5000}).head(url).status, 200);
+
+  // Restarted twice, it keeps its port while nobody else has it: the links it
+  // gave still open.
+  const QString link = QStringLiteral("%1plate/DAV30?source=d").arg(other->baseUrl());
+  for (int restart = 0; restart < 2; ++restart) {
+    other.reset();
+    other = startPreferring(elsewhere);
+    EXPECT_EQ(QUrl(other->baseUrl()).port(), elsewhere) << restart;
+    EXPECT_EQ(HttpClient({5000, 5000}).get(link).status, 200) << restart;
   }
 }

@@ -1,9 +1,14 @@
 // The demo service under a bounded load on 127.0.0.1: idle connections, an
-// oversized body, a burst of searches at once and one trader listing past the
-// cap from several clients. Deadlines here are waits ("answered at all"), never
-// measurements.
+// oversized body, a burst of searches at once, one trader listing past the cap
+// from several clients, and a crowd of clients that trickle their requests.
+// Deadlines here are waits ("answered at all"); the times a soak measures are
+// recorded as test properties, never asserted.
 #include <QRegularExpression>
+#include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -45,7 +50,126 @@ std::string StatusOf(const std::function<HttpResponse()>& exchange) {
   }
 }
 
+// `count` connections from one loopback address, each sending the start of a
+// request and then one more byte of a header line every second, never finishing
+// it. A connection the service closes is opened again at once, so the crowd
+// stays the same size for as long as it runs.
+class SlowCrowd {
+ public:
+  SlowCrowd(int port, int count, in_addr_t from) : port_(port), from_(from) {
+    for (int i = 0; i < count; ++i) sockets_.push_back(open());
+    thread_ = std::thread([this] { trickle(); });
+  }
+  ~SlowCrowd() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stopping_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+  }
+  SlowCrowd(const SlowCrowd&) = delete;
+  SlowCrowd& operator=(const SlowCrowd&) = delete;
+
+  // How many connections are open now, and how many the service has closed so far.
+  int openNow() const { return openNow_; }
+  int closed() const { return closed_; }
+
+ private:
+  std::unique_ptr<RawSocket> open() {
+    auto socket = std::make_unique<RawSocket>(port_, from_);
+    if (socket->connected()) socket->send("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: ");
+    return socket;
+  }
+
+  void trickle() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (!wake_.wait_for(lock, std::chrono::seconds(1), [this] { return stopping_; })) {
+      int open = 0;
+      for (std::unique_ptr<RawSocket>& s : sockets_) {
+        if (!s->connected() || s->closedNow() || !s->send("a")) {
+          ++closed_;
+          s = this->open();
+        }
+        open += s->connected();
+      }
+      openNow_ = open;
+    }
+  }
+
+  const int port_;
+  const in_addr_t from_;
+  std::vector<std::unique_ptr<RawSocket>> sockets_;
+  std::atomic<int> openNow_{0};
+  std::atomic<int> closed_{0};
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool stopping_ = false;
+  std::thread thread_;
+};
+
+// The median and the largest of some times in milliseconds.
+std::pair<double, double> MedianAndMax(std::vector<double> ms) {
+  std::sort(ms.begin(), ms.end());
+  return {ms[ms.size() / 2], ms.back()};
+}
+
 }  // namespace
+
+TEST_F(DemoSoak, TricklingClientsStarveNoOne) {
+  // 200 connections from 127.0.0.2 each send a byte a second, as a slow or
+  // hostile client would; meanwhile a client on 127.0.0.1 probes the service
+  // and searches, 20 times each, half a second apart: long enough for the
+  // service to close the whole crowd once and see it come straight back.
+  constexpr int kSlow = 200;
+  constexpr int kRounds = 20;
+  SlowCrowd crowd(port(), kSlow, INADDR_LOOPBACK + 1);
+  std::this_thread::sleep_for(std::chrono::seconds(2));  // every slow request is under way
+  std::vector<double> probes, searches;
+  std::vector<std::string> probeStatus, searchStatus;
+  // Generous bounds, far above the few milliseconds an answer takes, but below
+  // the wait behind a crowd that holds every worker: the client's own probe
+  // time-out (after which it says there is no connection), and 5 s a search.
+  HttpClient prober(endpoints::kProbeTimeouts);
+  HttpClient searcher({5000, 5000});
+  auto timed = [](std::vector<double>& times, std::vector<std::string>& statuses,
+                  const std::function<HttpResponse()>& exchange) {
+    const auto start = std::chrono::steady_clock::now();
+    statuses.push_back(StatusOf(exchange));
+    times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  };
+  for (int i = 0; i < kRounds; ++i) {
+    timed(probes, probeStatus, [&] { return prober.head(base); });
+    timed(searches, searchStatus, [&] {
+      return searcher.postForm(base + QStringLiteral("rmsearch_beta.php"),
+                               SearchFields(QStringLiteral("DAVE"), 2, 3000));
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  }
+  const int slowOpen = crowd.openNow();
+  for (int i = 0; i < kRounds; ++i) {
+    EXPECT_EQ(probeStatus[i], "200") << "probe " << i;
+    EXPECT_EQ(searchStatus[i], "200") << "search " << i;
+  }
+  const auto [probeMedian, probeMax] = MedianAndMax(probes);
+  const auto [searchMedian, searchMax] = MedianAndMax(searches);
+  const auto within = [](const std::vector<double>& ms) {
+    return static_cast<int>(std::count_if(ms.begin(), ms.end(), [](double t) { return t <= 1000; }));
+  };
+  RecordProperty("slow_connections_open", slowOpen);
+  RecordProperty("slow_connections_closed_by_service", crowd.closed());
+  RecordProperty("probe_median_ms", static_cast<int>(probeMedian));
+  RecordProperty("probe_max_ms", static_cast<int>(probeMax));
+  RecordProperty("probes_within_1s", within(probes));
+  RecordProperty("search_median_ms", static_cast<int>(searchMedian));
+  RecordProperty("search_max_ms", static_cast<int>(searchMax));
+  RecordProperty("searches_within_1s", within(searches));
+  std::printf(
+      "%d slow connections open (%d closed by the service): probes median %.1f ms, max %.1f ms, %d/%d within "
+      "1 s; searches median %.1f ms, max %.1f ms, %d/%d within 1 s\n",
+      slowOpen, crowd.closed(), probeMedian, probeMax, within(probes), kRounds, searchMedian, searchMax,
+      within(searches), kRounds);
+}
 
 TEST_F(DemoSoak, IdleConnectionsABigBodyAndABurstOfSearches) {
   // 64 connections that never send a byte still leave room for a normal request.

@@ -1,7 +1,9 @@
 // The trader scripts as the client uses them: the exact bodies it builds, the
 // replies it understands, and the plate list read the way the client scans it.
+#include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <atomic>
@@ -9,6 +11,7 @@
 #include "demo_service/trader_store.h"
 #include "tests/demo/demo_fixture.h"
 #include "tests/demo/raw_socket.h"
+#include "tests/support/files.h"
 
 namespace {
 
@@ -35,6 +38,15 @@ std::vector<ListedPlate> ScanPlateList(const QString& reply) {
     a = reply.indexOf(QStringLiteral("<plate "), b + 2);
   }
   return plates;
+}
+
+// The bytes of a trader database and of the journal files beside it.
+QByteArray DatabaseBytes(const QString& dir) {
+  QByteArray bytes;
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+    bytes += ReadBytes(QDir(dir).filePath(QStringLiteral("traders.sqlite") + QLatin1String(suffix)));
+  }
+  return bytes;
 }
 
 // The client's token rule: after "OK|", up to the next "|" if there is text before it.
@@ -69,9 +81,9 @@ class DemoTrader : public DemoFixture {
                    UrlEncode(code));
   }
   // A code request as above, sent from another loopback address.
-  QString RequestCodeFrom(in_addr_t client, const QString& name, const QString& email) {
-    const QByteArray body =
-        "action=request_code&name=" + UrlEncode(name).toUtf8() + "&email=" + UrlEncode(email).toUtf8() + "&phone=";
+  QString RequestCodeFrom(in_addr_t client, const QString& name, const QString& email, const QString& phone = {}) {
+    const QByteArray body = "action=request_code&name=" + UrlEncode(name).toUtf8() +
+                            "&email=" + UrlEncode(email).toUtf8() + "&phone=" + UrlEncode(phone).toUtf8();
     RawSocket socket(port(), client);
     EXPECT_TRUE(socket.connected());
     socket.send(
@@ -87,11 +99,23 @@ class DemoTrader : public DemoFixture {
   }
   // The last code mailed to the address.
   QString CodeFor(const QString& email) {
-    const QRegularExpression line(QStringLiteral("To: %1  Your Tarnwick verification code is (\\d{6})\\n")
+    const QRegularExpression line(QStringLiteral("To: %1  Your Tarnwick verification code is (\\d{6})\\. ")
                                       .arg(QRegularExpression::escape(email)));
     QString code;
     for (auto it = line.globalMatch(Outbox()); it.hasNext();) code = it.next().captured(1);
     return code;
+  }
+  // The line of the outbox that carries the code.
+  QString MailWith(const QString& code) {
+    for (const QString& line : Outbox().split(QLatin1Char('\n'))) {
+      if (line.contains(QStringLiteral("code is %1.").arg(code))) return line;
+    }
+    return {};
+  }
+  QString Contact(const QString& email) {
+    demo::TraderStore store(data.filePath(QStringLiteral("traders.sqlite")));
+    const std::optional<demo::TraderStore::Contact> c = store.contact(email);
+    return c ? c->name + QLatin1Char('/') + c->phone : QStringLiteral("(none)");
   }
   QString VerifiedToken(const QString& email) {
     EXPECT_EQ(RequestCode(QStringLiteral("Ann Lee"), email), QStringLiteral("OK|Code sent"));
@@ -313,11 +337,7 @@ TEST_F(DemoTrader, ANewCodeKeepsTheWrongTriesOfTheOneBefore) {
 TEST_F(DemoTrader, AVerifiedTraderIsUntouchedUntilANewCodeIsVerified) {
   const QString email = QStringLiteral("ann@example.com");
   const QString token = VerifiedToken(email);
-  auto contact = [&] {
-    demo::TraderStore store(data.filePath(QStringLiteral("traders.sqlite")));
-    const std::optional<demo::TraderStore::Contact> c = store.contact(email);
-    return c ? c->name + QLatin1Char('/') + c->phone : QStringLiteral("(none)");
-  };
+  auto contact = [&] { return Contact(email); };
   ASSERT_EQ(contact(), QStringLiteral("Ann Lee/"));
 
   // Someone else asks for a code for the address, and guesses.
@@ -334,6 +354,76 @@ TEST_F(DemoTrader, AVerifiedTraderIsUntouchedUntilANewCodeIsVerified) {
   EXPECT_EQ(contact(), QStringLiteral("Mallory/0666"));
   EXPECT_EQ(List(token), QStringLiteral("ERROR|Token not verified"));
   EXPECT_TRUE(List(ExtractTraderToken(reply)).startsWith(QLatin1Char('<')));
+}
+
+TEST_F(DemoTrader, EachCodeSetsTheDetailsItWasAskedWith) {
+  const QString email = QStringLiteral("ann@example.com");
+  const QString token = VerifiedToken(email);
+  ASSERT_EQ(Contact(email), QStringLiteral("Ann Lee/"));
+
+  // The trader asks for a code to add a phone number; then a stranger, from
+  // another client address, asks for a code for the same address with their
+  // own name and phone.
+  ASSERT_EQ(RequestCode(QStringLiteral("Ann Lee"), email, QStringLiteral("01632 960001")),
+            QStringLiteral("OK|Code sent"));
+  const QString ownCode = CodeFor(email);
+  ASSERT_EQ(RequestCodeFrom(INADDR_LOOPBACK + 1, QStringLiteral("Mallory"), email, QStringLiteral("0666")),
+            QStringLiteral("OK|Code sent"));
+  const QString strangersCode = CodeFor(email);
+  ASSERT_NE(strangersCode, ownCode);
+
+  // Each e-mail names the details its code sets, and says what to do if that
+  // was not you.
+  const QString ignore = QStringLiteral("If that was not you, ignore this e-mail: nothing changes without the code.");
+  EXPECT_TRUE(MailWith(ownCode).endsWith(
+      QStringLiteral("Verifying it sets your name to \"Ann Lee\" and your phone number to \"01632 960001\". ") +
+      ignore))
+      << MailWith(ownCode).toStdString();
+  EXPECT_TRUE(MailWith(strangersCode)
+                  .endsWith(QStringLiteral("Verifying it sets your name to \"Mallory\" and your phone number to "
+                                           "\"0666\". ") +
+                            ignore))
+      << MailWith(strangersCode).toStdString();
+
+  // The stranger's request left the trader as they were.
+  EXPECT_EQ(Contact(email), QStringLiteral("Ann Lee/"));
+  EXPECT_TRUE(List(token).startsWith(QLatin1Char('<')));
+
+  // The trader verifies their own code and gets their own details; the
+  // stranger's code ends with it.
+  const QString reply = Verify(email, ownCode);
+  ASSERT_TRUE(reply.startsWith(QStringLiteral("OK|"))) << reply.toStdString();
+  EXPECT_EQ(Contact(email), QStringLiteral("Ann Lee/01632 960001"));
+  EXPECT_EQ(Verify(email, strangersCode),
+            QStringLiteral("ERROR|No code is waiting for that address. Request a new code."));
+  EXPECT_EQ(Contact(email), QStringLiteral("Ann Lee/01632 960001"));
+  EXPECT_TRUE(List(ExtractTraderToken(reply)).startsWith(QLatin1Char('<')));
+  // Nobody's e-mail offers to set no phone number by accident.
+  ASSERT_EQ(RequestCode(QStringLiteral("Ann Lee"), QStringLiteral("bo@example.com")), QStringLiteral("OK|Code sent"));
+  EXPECT_TRUE(MailWith(CodeFor(QStringLiteral("bo@example.com")))
+                  .contains(QStringLiteral("your name to \"Ann Lee\" and your phone number to none. ")));
+}
+
+TEST_F(DemoTrader, NoCodeOrTokenIsKeptAsItself) {
+  const QString email = QStringLiteral("gil@example.com");
+  ASSERT_EQ(RequestCode(QStringLiteral("Gil"), email, QStringLiteral("07700 900 12")), QStringLiteral("OK|Code sent"));
+  const QString code = CodeFor(email);
+  ASSERT_EQ(code.size(), 6);
+  EXPECT_FALSE(DatabaseBytes(data.path()).contains(code.toLatin1()));
+
+  const QString reply = Verify(email, code);
+  ASSERT_TRUE(reply.startsWith(QStringLiteral("OK|"))) << reply.toStdString();
+  const QString token = ExtractTraderToken(reply);
+  ASSERT_EQ(PostText("trader_submit.php", Listing(token, QStringLiteral("ROS 3"), QStringLiteral("2500"))),
+            QStringLiteral("OK|ROS 3 is now listed for sale."));
+  // A second code waits while the first was verified.
+  ASSERT_EQ(RequestCode(QStringLiteral("Gil"), email), QStringLiteral("OK|Code sent"));
+  const QByteArray bytes = DatabaseBytes(data.path());
+  ASSERT_TRUE(bytes.contains("gil@example.com"));  // the right files were read
+  for (const QString& secret : {code, CodeFor(email), token}) {
+    EXPECT_FALSE(bytes.contains(secret.toLatin1())) << secret.toStdString();
+  }
+  EXPECT_EQ(ScanPlateList(List(token)).size(), 1u);
 }
 
 TEST_F(DemoTrader, ControlCharactersAreRefusedInEveryField) {
@@ -420,4 +510,179 @@ TEST(DemoTraderStore, TextComesBackWholeWithANulInside) {
   ASSERT_EQ(listings.size(), 1u);
   EXPECT_EQ(listings[0].keyword, withNul);
   EXPECT_EQ(listings[0].url, withNul);
+}
+
+TEST(DemoTraderStore, AnOlderDatabaseKeepsItsTradersWithEverySecretHashed) {
+  // Databases as older services left them: the code and the token kept as
+  // themselves, and a trader with one listing.
+  const qint64 nine = QDateTime(QDate(2026, 12, 12), QTime(9, 0), Qt::UTC).toSecsSinceEpoch();
+  const QString email = QStringLiteral("ann@example.com");
+  const QString token = QStringLiteral("0f1e2d3c4b5a69788796a5b4c3d2e1f00f1e2d3c");
+  const QString code = QStringLiteral("482913");
+  const std::string firstShape =
+      "CREATE TABLE traders (email TEXT PRIMARY KEY COLLATE NOCASE, name TEXT, phone TEXT, code TEXT, token TEXT "
+      "UNIQUE);"
+      "CREATE TABLE listings (id INTEGER PRIMARY KEY AUTOINCREMENT, email TEXT NOT NULL, vrm TEXT NOT NULL, price "
+      "TEXT NOT NULL, keyword TEXT, url TEXT, status TEXT NOT NULL);"
+      "INSERT INTO listings (email, vrm, price, keyword, url, status) VALUES "
+      "('ann@example.com', 'ROS 3', '2500', 'ROSE', '', 'Live');";
+  const std::string pendingColumns =
+      "ALTER TABLE traders ADD COLUMN code_issued INTEGER NOT NULL DEFAULT 0;"
+      "ALTER TABLE traders ADD COLUMN code_attempts INTEGER NOT NULL DEFAULT 0;"
+      "ALTER TABLE traders ADD COLUMN pending_name TEXT; ALTER TABLE traders ADD COLUMN pending_phone TEXT;";
+  using Outcome = demo::TraderStore::Verification::Outcome;
+  const struct {
+    const char* what;
+    std::string sql;
+    Outcome wrongCode, rightCode;
+    int triesLeft;
+    const char* contact;  // after the right code
+  } shapes[] = {
+      {"a code that waits with the details it sets, and one wrong try made",
+       firstShape + pendingColumns + "INSERT INTO traders VALUES ('ann@example.com', 'Ann Lee', '', '482913', '" +
+           token.toStdString() + "', " + std::to_string(nine) + ", 1, 'Ann Smith', '07700 900123');",
+       Outcome::Wrong, Outcome::Verified, 3, "Ann Smith/07700 900123"},
+      {"a code from before codes expired",
+       firstShape + "INSERT INTO traders VALUES ('ann@example.com', 'Ann Lee', '', '482913', '" + token.toStdString() +
+           "');",
+       Outcome::Expired, Outcome::NoCode, 0, "Ann Lee/"},
+  };
+  for (const auto& shape : shapes) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("traders.sqlite"));
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, ("PRAGMA journal_mode=WAL;" + shape.sql).c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+        << shape.what << ": " << sqlite3_errmsg(db);
+    sqlite3_close(db);
+    ASSERT_TRUE(DatabaseBytes(dir.path()).contains(token.toLatin1()));
+
+    for (int opened = 0; opened < 2; ++opened) {  // brought up to date once, then as it is
+      demo::TraderStore store(path);
+      const QByteArray bytes = DatabaseBytes(dir.path());
+      EXPECT_FALSE(bytes.contains(token.toLatin1())) << shape.what;
+      EXPECT_FALSE(bytes.contains(code.toLatin1())) << shape.what;
+      EXPECT_TRUE(store.tokenValid(token)) << shape.what;
+      EXPECT_EQ(store.listings(token).size(), 1u) << shape.what;
+    }
+    demo::TraderStore store(path);
+    const demo::TraderStore::Verification wrong = store.verifyCode(email, QStringLiteral("000000"), nine + 60);
+    EXPECT_EQ(wrong.outcome, shape.wrongCode) << shape.what;
+    EXPECT_EQ(wrong.attemptsLeft, shape.triesLeft) << shape.what;
+    const demo::TraderStore::Verification right = store.verifyCode(email, code, nine + 60);
+    EXPECT_EQ(right.outcome, shape.rightCode) << shape.what;
+    const std::optional<demo::TraderStore::Contact> contact = store.contact(email);
+    ASSERT_TRUE(contact) << shape.what;
+    EXPECT_EQ(contact->name + QLatin1Char('/') + contact->phone, QLatin1String(shape.contact)) << shape.what;
+    // A new token replaces the old one; until then the old one holds.
+    EXPECT_EQ(store.tokenValid(token), right.outcome != Outcome::Verified) << shape.what;
+    if (right.outcome == Outcome::Verified) {
+      EXPECT_EQ(store.listings(right.token).size(), 1u) << shape.what;
+    }
+  }
+}
+
+TEST(DemoDataFolder, OnlyItsOwnerMayLookInside) {
+  const mode_t umaskBefore = ::umask(022);  // the usual: new files readable by all
+  QTemporaryDir root;
+  const QString dir = root.filePath(QStringLiteral("share/tarnwick-demo"));
+  QStringList log;
+  auto start = [&] {
+    demo::ServiceOptions options;
+    options.dataDir = dir;
+    options.logLine = [&log](const QString& line) { log << line; };
+    auto service = std::make_unique<demo::DemoService>(options);
+    service->start();
+    return service;
+  };
+  // Every entry of the folder and its mode in octal, the folder itself as ".".
+  auto modes = [&] {
+    std::map<std::string, std::string> found;
+    for (const QString& name : QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotDot)) {
+      struct stat st {};
+      if (::lstat(QFile::encodeName(QDir(dir).filePath(name)).constData(), &st) == 0) {
+        found[name.toStdString()] = QString::number(st.st_mode & 07777, 8).toStdString();
+      }
+    }
+    return found;
+  };
+  auto tightenedLines = [&] { return log.filter(QStringLiteral("made private")).size(); };
+  const std::map<std::string, std::string> private_ = {{".", "700"},
+                                                       {"admin-secret", "600"},
+                                                       {"outbox.txt", "600"},
+                                                       {"traders.sqlite", "600"},
+                                                       {"traders.sqlite-shm", "600"},
+                                                       {"traders.sqlite-wal", "600"}};
+
+  // A fresh start: everything is made private as it is created, and there is
+  // nothing to tighten.
+  std::unique_ptr<demo::DemoService> service = start();
+  HttpClient client({5000, 5000});
+  ASSERT_EQ(BytesToText(client
+                            .postForm(service->baseUrl() + QStringLiteral("trader_account.php"),
+                                      {{QStringLiteral("action"), QStringLiteral("request_code")},
+                                       {QStringLiteral("name"), QStringLiteral("Hal")},
+                                       {QStringLiteral("email"), QStringLiteral("hal@example.com")},
+                                       {QStringLiteral("phone"), QString()}})
+                            .body),
+            QStringLiteral("OK|Code sent"));
+  EXPECT_EQ(modes(), private_);
+  EXPECT_EQ(tightenedLines(), 0) << log.join(QLatin1Char('\n')).toStdString();
+
+  // Someone opens the folder and every file in it to all, by hand, while the
+  // journal files are still there (another process holds the database open).
+  demo::TraderStore holder(QDir(dir).filePath(QStringLiteral("traders.sqlite")));
+  service.reset();
+  ASSERT_EQ(::chmod(QFile::encodeName(dir).constData(), 0755), 0);
+  for (const auto& [name, mode] : private_) {
+    if (name == ".") continue;
+    const QString path = QDir(dir).filePath(QString::fromStdString(name));
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0644), 0) << name;
+  }
+  log.clear();
+  service = start();
+  EXPECT_EQ(modes(), private_);
+  ASSERT_EQ(tightenedLines(), 1) << log.join(QLatin1Char('\n')).toStdString();
+  const QString said = log.filter(QStringLiteral("made private")).first();
+  EXPECT_TRUE(said.contains(QDir::toNativeSeparators(dir) + QStringLiteral(" (was 0755)"))) << said.toStdString();
+  for (const auto& [name, mode] : private_) {
+    if (name == ".") continue;
+    EXPECT_TRUE(said.contains(QDir(dir).filePath(QString::fromStdString(name)) + QStringLiteral(" (was 0644)")))
+        << name << ": " << said.toStdString();
+  }
+
+  // Once private, a start has nothing to say about it.
+  log.clear();
+  service = start();
+  EXPECT_EQ(tightenedLines(), 0);
+  service.reset();
+
+  // Places that cannot be made private, or should not be, are refused and left
+  // as they were: a file instead of a folder; a folder shared by design, as
+  // /tmp is; a link where the database should be, which would have the mode of
+  // whatever it points at changed.
+  const QString file = root.filePath(QStringLiteral("plain-file"));
+  ASSERT_TRUE(QFile(file).open(QIODevice::WriteOnly));
+  const QString shared = root.filePath(QStringLiteral("shared"));
+  ASSERT_TRUE(QDir().mkpath(shared));
+  ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+  const QString linked = root.filePath(QStringLiteral("linked"));
+  ASSERT_TRUE(QDir().mkpath(linked));
+  ASSERT_EQ(::chmod(QFile::encodeName(linked).constData(), 0755), 0);
+  ASSERT_TRUE(QFile::link(file, QDir(linked).filePath(QStringLiteral("traders.sqlite"))));
+  ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0644), 0);
+  auto modeOf = [](const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? QString::number(st.st_mode & 07777, 8) : QString();
+  };
+  for (const QString& place : {file, shared, linked}) {
+    demo::ServiceOptions options;
+    options.dataDir = place;
+    options.quiet = true;
+    const QString before = modeOf(place);
+    EXPECT_THROW(demo::DemoService{options}, std::runtime_error) << place.toStdString();
+    EXPECT_EQ(modeOf(place), before) << place.toStdString();
+  }
+  EXPECT_EQ(modeOf(file), QStringLiteral("644"));
+  ::umask(umaskBefore);
 }

@@ -63,6 +63,33 @@ class RawSocket {
     }
   }
 
+  // Reads until `text` has arrived, the peer closes or `wait` passes; whether it arrived.
+  bool receivedWithin(const QByteArray& text, std::chrono::milliseconds wait) {
+    const auto end = std::chrono::steady_clock::now() + wait;
+    while (!received_.contains(text)) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+      pollfd p{fd_, POLLIN, 0};
+      if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) <= 0) return false;
+      char buffer[4096];
+      const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
+      if (n <= 0) return false;
+      received_.append(buffer, n);
+    }
+    return true;
+  }
+
+  // Whether the peer has closed by now, without waiting; reads what has arrived.
+  bool closedNow() {
+    for (;;) {
+      pollfd p{fd_, POLLIN, 0};
+      if (::poll(&p, 1, 0) <= 0) return false;
+      char buffer[4096];
+      const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
+      if (n <= 0) return true;
+      received_.append(buffer, n);
+    }
+  }
+
   const QByteArray& received() const { return received_; }
 
  private:
