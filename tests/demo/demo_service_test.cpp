@@ -294,12 +294,20 @@ TEST_F(DemoServiceTest, ARestartKeepsThePortWhenItIsFree) {
   for (const QString& url : {base, other->baseUrl()}) EXPECT_EQ(HttpClient({5000, 5000}).head(url).status, 200);
 
   // Restarted twice, it keeps its port while nobody else has it: the links it
-  // gave still open.
+  // gave still open. The port is one the system never hands out by itself (as
+  // the built-in demo's is), so no other test can be given it in between.
+  other.reset();
+  int preferred = 0;
+  for (int candidate = 20000; candidate < 28000 && !preferred; candidate += 97) {
+    other = startPreferring(candidate);
+    if (QUrl(other->baseUrl()).port() == candidate) preferred = candidate;
+  }
+  ASSERT_NE(preferred, 0) << "no free port below the system's own range";
   const QString link = QStringLiteral("%1plate/DAV30?source=d").arg(other->baseUrl());
   for (int restart = 0; restart < 2; ++restart) {
     other.reset();
-    other = startPreferring(elsewhere);
-    EXPECT_EQ(QUrl(other->baseUrl()).port(), elsewhere) << restart;
+    other = startPreferring(preferred);
+    EXPECT_EQ(QUrl(other->baseUrl()).port(), preferred) << restart;
     EXPECT_EQ(HttpClient({5000, 5000}).get(link).status, 200) << restart;
   }
 }
