@@ -28,6 +28,10 @@ struct TPlatform {
   // A Save dialog: the path chosen for a new file, starting at `suggested`;
   // empty when the user cancelled.
   std::function<QString(QWidget* parent, const QString& suggested)> chooseSaveFile;
+  // A desktop notification, its summary and body plain text; `activated` runs
+  // on the UI thread when the user activates it. Where the desktop has no
+  // notification service nothing is shown and nothing fails.
+  std::function<void(const QString& summary, const QString& body, std::function<void()> activated)> notify;
   // Every request time-out is multiplied by this; 1 in the product. Tests shrink
   // it so that a time-out can be seen in milliseconds rather than a minute.
   double timeoutScale = 1.0;

@@ -28,6 +28,9 @@ struct TestPlatform {
   // What the Save dialog answers (empty: cancelled) and the paths it was offered.
   QString savePath;
   QStringList saveDialogs;
+  // Desktop notifications shown ("summary / body"), and how to activate each.
+  QStringList notifications;
+  std::vector<std::function<void()>> activations;
 
   TPlatform make(const QString& baseUrl, double timeoutScale = 1.0) {
     TPlatform p;
@@ -53,6 +56,10 @@ struct TestPlatform {
     p.chooseSaveFile = [this](QWidget*, const QString& suggested) {
       saveDialogs.append(suggested);
       return savePath;
+    };
+    p.notify = [this](const QString& summary, const QString& body, std::function<void()> activated) {
+      notifications.append(summary + QStringLiteral(" / ") + body);
+      activations.push_back(std::move(activated));
     };
     p.timeoutScale = timeoutScale;
     p.startDelayMs = 0;
