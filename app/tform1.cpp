@@ -13,6 +13,7 @@
 #include "search/criteria.h"
 #include "search/search_form.h"
 #include "search/search_page.h"
+#include "search/watches.h"
 #include "trading/trader_settings.h"
 #include "trading/trading_page.h"
 #include "ui/accessibility.h"
@@ -82,6 +83,8 @@ void TForm1::FormCreate() {
   connect(searchPage_, &SearchPage::shortlistChanged, this, [this] {
     if (dictionaryPage_) dictionaryPage_->MarkShortlisted();
   });
+  connect(searchPage_, &SearchPage::watchesChanged, this, &TForm1::ShowWatchCount);
+  connect(searchPage_, &SearchPage::watchNews, this, &TForm1::WatchNews);
   connect(searchPage_, &SearchPage::captionChanged, this, [this](const QString& caption) {
     mainTabWindow->setTabText(static_cast<int>(MainTab::Search), caption);
     if (searchPage_->searchView() != SearchView::Details) detailsFromTab_ = -1;
@@ -126,6 +129,14 @@ void TForm1::InstallKeyboardShortcuts() {
   auto* quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
   quit->setContext(Qt::WindowShortcut);
   connect(quit, &QShortcut::activated, this, &QWidget::close);
+  // Ctrl+J opens the watched searches; Ctrl+S watches the search on show.
+  shortcut(QKeySequence(Qt::CTRL | Qt::Key_J), [this] {
+    switchToTab(MainTab::Search);
+    searchPage_->ShowWatching();
+  });
+  shortcut(QKeySequence(Qt::CTRL | Qt::Key_S), [this] {
+    if (mainTabWindow->currentWidget() == searchPage_) searchPage_->WatchThisSearch();
+  });
   // Ctrl+B opens the shortlist, as a browser shows its bookmarks.
   shortcut(QKeySequence(Qt::CTRL | Qt::Key_B), [this] {
     switchToTab(MainTab::Search);
@@ -178,6 +189,7 @@ void TForm1::FormShow() {
   if (FStarted) return;
   FStarted = true;
   FStartupLoading = true;
+  searchPage_->AfterFirstFrame();
   // The probe, the age list and the category tree, one after the other, off the
   // UI thread: the window paints and answers meanwhile. Offline, one message
   // says so and both stay empty.
@@ -197,10 +209,33 @@ void TForm1::LoadCategoryTreeAtStart() {
 
 void TForm1::StartupFinished() {
   FStartupLoading = false;
-  // A search asked for meanwhile goes out now.
+  // A search asked for meanwhile goes out now; the watched searches' first
+  // round follows it.
   searchPage_->StartupFinished();
   // A trader verified in an earlier run: the plates come last.
   if (tradingPage_) tradingPage_->StartupFinished();
+}
+
+void TForm1::ShowWatchCount(int unseen) {
+  // Made-up data must never pass for the real thing; news waiting says so too.
+  QString title = platform_.demoService ? QStringLiteral("Tarnwick \u2014 demo data") : QStringLiteral("Tarnwick");
+  if (unseen > 0) title += QStringLiteral(" \u00B7 %1 new").arg(unseen);
+  setWindowTitle(title);
+}
+
+void TForm1::WatchNews(const SearchRequest& search, const QString& criteria, const RoundChange& change) {
+  // Said on the desktop when the user is elsewhere; the window's title and the
+  // form's button carry it in any case.
+  if (isActiveWindow() || !platform_.notify) return;
+  QPointer<TForm1> self(this);
+  platform_.notify(NewsInWords(search.word, change), criteria, [self, search] {
+    if (!self) return;
+    self->showNormal();
+    self->raise();
+    self->activateWindow();
+    self->switchToTab(MainTab::Search);
+    self->searchPage_->ShowWatch(search);
+  });
 }
 
 void TForm1::showMessage(const QString& text) {

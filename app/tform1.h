@@ -10,6 +10,8 @@
 #include "ui/wait_overlay.h"
 
 class DictionaryPage;
+struct RoundChange;
+struct SearchRequest;
 class LazyTab;
 class QMessageBox;
 class QTabWidget;
@@ -68,6 +70,8 @@ class TForm1 : public QWidget, public PageHost {
   void InstallKeyboardShortcuts();
   void LoadCategoryTreeAtStart();
   void StartupFinished();
+  void ShowWatchCount(int unseen);
+  void WatchNews(const SearchRequest& search, const QString& criteria, const RoundChange& change);
 
   TPlatform platform_;
   QTabWidget* mainTabWindow = nullptr;

@@ -11,6 +11,7 @@
 #include "bench/bench_support.h"
 #include "search/search_page.h"
 #include "search/search_results.h"
+#include "search/watches.h"
 #include "service/http_client.h"
 #include "ui/plate_list.h"
 #include "ui/platform.h"
@@ -94,5 +95,42 @@ void BM_OversizedReply(benchmark::State& state) {
   state.counters["peak_growth_MiB"] = static_cast<double>(PeakResidentKiB() - before) / 1024;
 }
 BENCHMARK(BM_OversizedReply)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+namespace {
+
+// One round of the watched searches as it compares: 20 watches of 100 plates
+// each, every reply with 10 plates new, 10 cheaper and 10 gone.
+void BM_WatchRoundComparison(benchmark::State& state) {
+  const QLocale uk(QLocale::English, QLocale::UnitedKingdom);
+  const auto plates = [&](int first, double cut) {
+    std::vector<PlateData> rows;
+    for (int i = first; i < first + 100; ++i) {
+      PlateData d;
+      d.mark = QStringLiteral("A%1 BC").arg(i);
+      d.plateText = QStringLiteral("A%1BC").arg(i);
+      d.groupSize = 1;
+      d.icon = SourceIcon::Dvla;
+      d.lowText = FormatPounds(1000 + i - (i % 10 == 0 ? cut : 0), uk);
+      rows.push_back(d);
+    }
+    return WatchedPlatesOf(rows, uk);
+  };
+  std::vector<Watch> watches(20);
+  for (int w = 0; w < 20; ++w) {
+    watches[w].search = {QStringLiteral("WORD%1").arg(w), 3000, 2, 0};
+    watches[w].plates = plates(0, 0);
+  }
+  const std::vector<WatchedPlate> reply = plates(10, 50);  // 0–9 gone, 100–109 new, every tenth cheaper
+  const QDateTime now = QDateTime::currentDateTime();
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::vector<Watch> round = watches;
+    state.ResumeTiming();
+    for (Watch& w : round) benchmark::DoNotOptimize(CompareRound(w, reply, now));
+  }
+}
+BENCHMARK(BM_WatchRoundComparison)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

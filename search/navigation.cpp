@@ -15,10 +15,14 @@ NavigationState Navigate(const NavigationState& state, NavigationEvent event) {
     case NavigationEvent::SearchTabClicked:
       if (state.view == SearchView::Details) {
         const SearchView back = state.detailsReturn;
-        const bool backAgain = back == SearchView::Range || back == SearchView::Shortlist;
+        const bool backAgain = back == SearchView::Range || back == SearchView::Shortlist ||
+                               back == SearchView::Watching || back == SearchView::WatchPlates;
         return {back, backAgain ? BackCaption() : SearchCaption()};
       }
-      if (state.view == SearchView::Shortlist) return {SearchView::Form, SearchCaption()};
+      if (state.view == SearchView::Shortlist || state.view == SearchView::Watching) {
+        return {SearchView::Form, SearchCaption()};
+      }
+      if (state.view == SearchView::WatchPlates) return {SearchView::Watching, BackCaption()};
       if (state.caption.compare(BackCaption(), Qt::CaseInsensitive) == 0) {
         return {SearchView::Results, SearchCaption()};
       }
@@ -34,6 +38,10 @@ NavigationState Navigate(const NavigationState& state, NavigationEvent event) {
       return {SearchView::Details, BackCaption(), state.view == SearchView::Details ? state.detailsReturn : state.view};
     case NavigationEvent::ShortlistOpened:
       return {SearchView::Shortlist, BackCaption()};
+    case NavigationEvent::WatchingOpened:
+      return {SearchView::Watching, BackCaption()};
+    case NavigationEvent::WatchOpened:
+      return {SearchView::WatchPlates, BackCaption()};
   }
   return state;
 }

@@ -3,7 +3,7 @@
 #include <QString>
 
 // The views of the Search tab and the caption its tab shows.
-enum class SearchView { Form, Results, Range, Details, Shortlist };
+enum class SearchView { Form, Results, Range, Details, Shortlist, Watching, WatchPlates };
 
 QString InitialSearchCaption();  // "⌕  Search", shown until the first navigation
 QString SearchCaption();         // "🔍 Search"
@@ -24,9 +24,12 @@ enum class NavigationEvent {
   TryAnotherWord,     // "Try another word" on the no-match row
   DetailsOpened,      // a plate's details, from whatever view was showing
   ShortlistOpened,    // the shortlist, from the form
+  WatchingOpened,     // the watched searches, from wherever the user was
+  WatchOpened,        // one watched search's plates, from the watched searches
 };
 
 // The navigation rules as one pure transition. Back (a click on the Search tab
 // while it says "‹ Back") leads from a range to the results, from the shortlist
-// to the form and from a plate's details to the view they were opened from.
+// and the watched searches to the form, from a watched search's plates to the
+// watched searches, and from a plate's details to the view they were opened from.
 NavigationState Navigate(const NavigationState& state, NavigationEvent event);

@@ -193,15 +193,21 @@ void SearchForm::build() {
   ShortlistCard->setGeometry(242, 6, 128, 22);
   ShortlistCard->setToolTip(QStringLiteral("The plates you keep while comparing (Ctrl+B)"));
   connect(ShortlistCard, &RoundedCard::clicked, this, &SearchForm::shortlistClicked);
+  WatchingCard = MakeCardButton(panel, QStringLiteral("WatchingCard"), QStringLiteral("WatchingText"),
+                                QStringLiteral("Watching"), kShortlistStyle);
+  WatchingCard->setGeometry(218, 72, 152, 22);
+  WatchingCard->setToolTip(QStringLiteral("The searches Tarnwick checks for you (Ctrl+J)"));
+  connect(WatchingCard, &RoundedCard::clicked, this, &SearchForm::watchingClicked);
   ageList->installEventFilter(this);
 
   // Reading order for the Tab key: word, budget, vehicle age, accuracy, SEARCH.
   QWidget* previous = searchword;
-  for (QWidget* next : {static_cast<QWidget*>(budgetCards_[0]), static_cast<QWidget*>(budgetCards_[1]),
-                        static_cast<QWidget*>(budgetCards_[2]), static_cast<QWidget*>(budgetCards_[3]),
-                        static_cast<QWidget*>(ageList), static_cast<QWidget*>(accuracyCards_[0]),
-                        static_cast<QWidget*>(accuracyCards_[1]), static_cast<QWidget*>(accuracyCards_[2]),
-                        static_cast<QWidget*>(SearchButtonCard), static_cast<QWidget*>(ShortlistCard)}) {
+  for (QWidget* next :
+       {static_cast<QWidget*>(budgetCards_[0]), static_cast<QWidget*>(budgetCards_[1]),
+        static_cast<QWidget*>(budgetCards_[2]), static_cast<QWidget*>(budgetCards_[3]), static_cast<QWidget*>(ageList),
+        static_cast<QWidget*>(accuracyCards_[0]), static_cast<QWidget*>(accuracyCards_[1]),
+        static_cast<QWidget*>(accuracyCards_[2]), static_cast<QWidget*>(SearchButtonCard),
+        static_cast<QWidget*>(WatchingCard), static_cast<QWidget*>(ShortlistCard)}) {
     QWidget::setTabOrder(previous, next);
     previous = next;
   }
@@ -213,6 +219,8 @@ void SearchForm::build() {
   for (RoundedCard* card : accuracyCards_) card->setAccessibleDescription(QStringLiteral("Accuracy"));
   SearchButtonCard->setAccessibleDescription(QStringLiteral("Search registrations for the word"));
   ShortlistCard->setAccessibleDescription(QStringLiteral("The plates you keep while comparing"));
+  WatchingCard->setAccessibleDescription(
+      QStringLiteral("The searches Tarnwick checks for new plates and lower prices"));
   ageList->setAccessibleDescription(
       QStringLiteral("The age of the vehicle the plate is for; type its registration to find its row"));
 }
@@ -220,13 +228,22 @@ void SearchForm::build() {
 // The caption is plain words: a star glyph would make the first frame look up a
 // fallback font.
 void SearchForm::setShortlistCount(int count) {
-  const QString caption =
-      count > 0 ? QStringLiteral("Shortlist (%1)").arg(count) : QStringLiteral("Shortlist");
+  const QString caption = count > 0 ? QStringLiteral("Shortlist (%1)").arg(count) : QStringLiteral("Shortlist");
   CardCaption(ShortlistCard)->setText(caption);
   ShortlistCard->setAccessibleName(count > 0 ? QStringLiteral("Shortlist, %1 %2")
                                                    .arg(count)
                                                    .arg(count == 1 ? QStringLiteral("plate") : QStringLiteral("plates"))
                                              : QStringLiteral("Shortlist"));
+}
+
+void SearchForm::setWatchingCount(int watches, int unseen) {
+  CardCaption(WatchingCard)
+      ->setText(unseen > 0 ? QStringLiteral("Watching \u00B7 %1 new").arg(unseen) : QStringLiteral("Watching"));
+  QString name = QStringLiteral("Watching, %1 %2")
+                     .arg(watches)
+                     .arg(watches == 1 ? QStringLiteral("search") : QStringLiteral("searches"));
+  if (unseen > 0) name += QStringLiteral(", %1 new or cheaper").arg(unseen);
+  WatchingCard->setAccessibleName(name);
 }
 
 bool SearchForm::ageListKeyTyped(QKeyEvent* event) {
@@ -353,8 +370,8 @@ void SearchForm::SetWord(const QString& text) {
 }
 
 void SearchForm::SetSearchFormVisible(bool visible) {
-  for (QWidget* w :
-       std::initializer_list<QWidget*>{Label2, bgtlbl, Label4, Label5, searchword, ageList, ShortlistCard}) {
+  for (QWidget* w : std::initializer_list<QWidget*>{Label2, bgtlbl, Label4, Label5, searchword, ageList, ShortlistCard,
+                                                    WatchingCard}) {
     w->setVisible(visible);
   }
   // The cards stay where they are, behind the results; while covered they are
@@ -388,6 +405,8 @@ void SearchForm::applyLayout(const SearchPageLayout& l) {
   Place(SearchButtonCard, l.searchButton);
   Place(ShortlistCard, l.shortlistButton);
   SetFontSize(CardCaption(ShortlistCard), l.shortlistFont);
+  Place(WatchingCard, l.watchingButton);
+  SetFontSize(CardCaption(WatchingCard), l.shortlistFont);
 
   for (QWidget* caption : std::initializer_list<QWidget*>{Label2, bgtlbl, Label4, Label5}) {
     SetFontSize(caption, l.captionFont);

@@ -66,11 +66,14 @@ class SearchForm : public QObject {
 
   // The shortlist button's caption counts the kept plates.
   void setShortlistCount(int count);
+  // The watched searches' button says how many plates are new or cheaper.
+  void setWatchingCount(int watches, int unseen);
 
  Q_SIGNALS:
   void searchClicked();
   void wordFieldClicked();
   void shortlistClicked();
+  void watchingClicked();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -103,6 +106,7 @@ class SearchForm : public QObject {
   std::array<RoundedCard*, 3> accuracyCards_{};  // AccuracyExactCard … AccuracyWildCard
   RoundedCard* SearchButtonCard;
   RoundedCard* ShortlistCard;
+  RoundedCard* WatchingCard;
   QString ageTyped_;
   QElapsedTimer ageTypedAt_;
   const TPlatform& platform_;

@@ -34,9 +34,12 @@ SearchPageLayout ComputeSearchPageLayout(double width, double height) {
   l.searchButton = StoreRect(kMargin, bottom + 80, full, 48);
   l.historyPopup = StoreRect(l.wordField.x(), l.wordField.bottom() + 2, l.wordField.width(), 0);
   // The caption's words take the left of its line; the shortlist's button sits
-  // in the room at its right end and moves nothing.
+  // in the room at its right end and moves nothing. The watched searches' button
+  // does the same on the budget caption's line.
   const double shortlistWidth = StoreF(128 * s);
   l.shortlistButton = StoreRect(width - kMargin - shortlistWidth, 6, shortlistWidth, 22);
+  const double watchingWidth = StoreF(152 * s);
+  l.watchingButton = StoreRect(width - kMargin - watchingWidth, 72, watchingWidth, 22);
 
   l.captionFont = StoreF(14 * s);
   l.wordFont = StoreF(22 * s);

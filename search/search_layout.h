@@ -22,6 +22,7 @@ struct SearchPageLayout {
   QRectF searchButton;                    // SearchButtonCard
   QRectF historyPopup;                    // x, top and width; its height is the list's own
   QRectF shortlistButton;                 // ShortlistCard, at the right end of the word caption's line
+  QRectF watchingButton;                  // WatchingCard, at the right end of the budget caption's line
 
   double captionFont = 14;
   double wordFont = 22;

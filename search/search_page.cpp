@@ -1,5 +1,6 @@
 #include "search/search_page.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -13,16 +14,21 @@
 #include "ranges/range_view.h"
 #include "search/search_form.h"
 #include "search/search_layout.h"
+#include "search/watch_keeper.h"
+#include "search/watching_view.h"
+#include "ui/colours.h"
 #include "ui/page_host.h"
 #include "ui/plate_list.h"
 #include "ui/plate_row.h"
 #include "ui/rounded_card.h"
+#include "ui/style.h"
 
 SearchPage::SearchPage(PageHost& host) : host_(host) {
   setObjectName(QStringLiteral("Search"));
   form_ = new SearchForm(this, SearchCriteria, host.platform());
   range_ = new RangeView(host, this);
   shortlist_ = new ShortlistStore(host, this);
+  watches_ = new WatchKeeper(host, this);
   BuildResultPages();
 
   FSearchStatusTimer = new QTimer(this);
@@ -61,6 +67,28 @@ SearchPage::SearchPage(PageHost& host) : host_(host) {
     Q_EMIT shortlistChanged();
   });
   form_->setShortlistCount(static_cast<int>(shortlist_->entries().size()));
+
+  connect(form_, &SearchForm::watchingClicked, this, &SearchPage::ShowWatching);
+  connect(watches_, &WatchKeeper::changed, this, &SearchPage::ShowWatchState);
+  connect(watches_, &WatchKeeper::found, this, [this](const SearchRequest& search, const RoundChange& change) {
+    for (const Watch& w : watches_->watches()) {
+      if (SameSearch(w.search, search)) Q_EMIT watchNews(search, CriteriaInWords(w, QLocale()), change);
+    }
+  });
+}
+
+void SearchPage::AfterFirstFrame() {
+  ShowWatchState();
+}
+
+void SearchPage::ShowWatchState() {
+  const int unseen = watches_->unseen();
+  form_->setWatchingCount(static_cast<int>(watches_->watches().size()), unseen);
+  const bool watched = !resultsRequest_.word.isEmpty() && watches_->isWatched(resultsRequest_);
+  CardCaption(WatchSearchCard)->setText(watched ? QStringLiteral("Watching") : QStringLiteral("Watch"));
+  WatchSearchCard->setAccessibleName(watched ? QStringLiteral("This search is watched")
+                                             : QStringLiteral("Watch this search"));
+  Q_EMIT watchesChanged(unseen);
 }
 
 SearchPage::~SearchPage() {
@@ -76,6 +104,14 @@ void SearchPage::BuildResultPages() {
   ListBox1 = results->list();
   SearchResultsDisclaimer = results->disclaimer();
   searchResults->addWidget(results);
+  // Under the results, at the right of the disclaimer: keep checking this search.
+  WatchSearchCard =
+      MakeCardButton(results, QStringLiteral("WatchSearchCard"), QString(), QStringLiteral("Watch"),
+                     {colours::kUnselectedFill, colours::kChoiceBorder, 11, 13, true, colours::kAccentGold});
+  WatchSearchCard->setToolTip(QStringLiteral("Look for new plates and lower prices for this search (Ctrl+S)"));
+  WatchSearchCard->setFocusPolicy(Qt::TabFocus);
+  results->setAction(WatchSearchCard, 92);
+  connect(WatchSearchCard, &RoundedCard::clicked, this, &SearchPage::WatchThisSearch);
   auto* debug = new QWidget;
   debug->setObjectName(QStringLiteral("XMLdebug"));
   DataMemo = new QPlainTextEdit(debug);
@@ -98,6 +134,59 @@ PlateDetailsView* SearchPage::detailsView() {
     AddPagerPage(details_);
   }
   return details_;
+}
+
+WatchingView* SearchPage::watchingView() {
+  if (!watchingView_) {
+    watchingView_ = new WatchingView(host_, *watches_);
+    connect(watchingView_, &WatchingView::watchOpened, this, &SearchPage::ShowWatch);
+    AddPagerPage(watchingView_);
+  }
+  return watchingView_;
+}
+
+WatchPlatesView* SearchPage::watchPlatesView() {
+  if (!watchPlatesView_) {
+    watchPlatesView_ = new WatchPlatesView(host_, *watches_);
+    connect(watchPlatesView_, &WatchPlatesView::detailsRequested, this, &SearchPage::ShowPlateDetails);
+    AddPagerPage(watchPlatesView_);
+  }
+  return watchPlatesView_;
+}
+
+void SearchPage::ShowWatching() {
+  // From a watch's plates or the details of one, back to the list of watches;
+  // from anywhere else, on top of what was showing.
+  watchingView()->Refresh();
+  if (navigation_.view != SearchView::Watching) {
+    if (navigation_.view != SearchView::Form) Navigate(NavigationEvent::OtherTabActivated);
+    Navigate(NavigationEvent::WatchingOpened);
+  }
+  watchingView_->setFocus(Qt::OtherFocusReason);
+}
+
+void SearchPage::ShowWatch(const SearchRequest& search) {
+  if (navigation_.view != SearchView::Watching) ShowWatching();
+  watchPlatesView()->ShowWatch(search);
+  MarkShortlistedRows();
+  Navigate(NavigationEvent::WatchOpened);
+  watchPlatesView_->setFocus(Qt::OtherFocusReason);
+}
+
+void SearchPage::WatchThisSearch() {
+  if (navigation_.view != SearchView::Results || resultsRequest_.word.isEmpty()) return;
+  switch (watches_->add(resultsRequest_, form_->AgeRowTexts().value(resultsRequest_.maxAge + 1), resultsRows_)) {
+    case WatchKeeper::Added::Yes:
+    case WatchKeeper::Added::Already:
+      break;
+    case WatchKeeper::Added::Full:
+      host_.showMessage(QStringLiteral("You are watching %1 searches, as many as Tarnwick keeps. Remove one to "
+                                       "watch %2.")
+                            .arg(kMaxWatches)
+                            .arg(resultsRequest_.word));
+      break;
+  }
+  ShowWatchState();
 }
 
 ShortlistView* SearchPage::shortlistView() {
@@ -146,12 +235,32 @@ void SearchPage::ApplyNavigation(const NavigationState& state) {
     case SearchView::Results:
     case SearchView::Range:
     case SearchView::Details:
-    case SearchView::Shortlist: {
+    case SearchView::Shortlist:
+    case SearchView::Watching:
+    case SearchView::WatchPlates: {
       form_->SetSearchFormVisible(false);
-      QWidget* page = state.view == SearchView::Results   ? searchResults->widget(0)
-                      : state.view == SearchView::Range   ? searchResults->widget(2)
-                      : state.view == SearchView::Details ? static_cast<QWidget*>(detailsView())
-                                                          : static_cast<QWidget*>(shortlistView());
+      QWidget* page = nullptr;
+      switch (state.view) {
+        case SearchView::Results:
+          page = searchResults->widget(0);
+          break;
+        case SearchView::Range:
+          page = searchResults->widget(2);
+          break;
+        case SearchView::Details:
+          page = detailsView();
+          break;
+        case SearchView::Shortlist:
+          page = shortlistView();
+          break;
+        case SearchView::Watching:
+          page = watchingView();
+          if (!watchingView_->isVisible()) watchingView_->Refresh();
+          break;
+        default:
+          page = watchPlatesView();
+          break;
+      }
       searchResults->setCurrentWidget(page);
       searchResults->show();
       searchResults->raise();
@@ -188,6 +297,7 @@ void SearchPage::MarkShortlistedRows() {
     if (row->hasTemplate()) SetShortlistMark(row, marked(row->data()));
   }
   range_->MarkRows(marked);
+  if (watchPlatesView_) watchPlatesView_->MarkRows(marked);
 }
 
 void SearchPage::SearchForWord(const QString& word) {

@@ -7,12 +7,14 @@
 #include <QWidget>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "search/criteria.h"
 #include "search/navigation.h"
 #include "search/search_request.h"
 #include "search/tap_rule.h"
 #include "service/failure.h"
+#include "service/plate_data.h"
 
 class PageHost;
 class PlateDetailsView;
@@ -26,6 +28,11 @@ class ResultRow;
 class SearchForm;
 class ShortlistStore;
 class ShortlistView;
+class RoundedCard;
+class WatchKeeper;
+class WatchingView;
+class WatchPlatesView;
+struct RoundChange;
 struct PlateData;
 
 // The Search tab: the criteria form with its history pop-up, and the results
@@ -67,6 +74,16 @@ class SearchPage : public QWidget {
   void ShowShortlist();
   bool isShortlisted(const QString& registration) const;
 
+  // The watched searches, opened from the form (or Ctrl+J anywhere).
+  void ShowWatching();
+  // One watched search's plates, from the watched searches or a notification.
+  void ShowWatch(const SearchRequest& search);
+  // Watches the search whose results are shown (its button, or Ctrl+S there).
+  void WatchThisSearch();
+  // The window's first frame is out: the watched searches are read now, and the
+  // form's button says what they found.
+  void AfterFirstFrame();
+
   // The reply step of a search: parses, filters and shows the rows. Public for
   // the benchmark that measures building a page of rows.
   void ShowSearchResults(const QByteArray& bytes, const SearchRequest& sent);
@@ -75,6 +92,10 @@ class SearchPage : public QWidget {
 
  Q_SIGNALS:
   void captionChanged(const QString& caption);
+  // How many plates of the watched searches are new or cheaper, unseen.
+  void watchesChanged(int unseen);
+  // A round found new or cheaper plates for a watched search.
+  void watchNews(const SearchRequest& search, const QString& criteria, const RoundChange& change);
   // A plate was added to or removed from the shortlist.
   void shortlistChanged();
 
@@ -103,6 +124,9 @@ class SearchPage : public QWidget {
   void AddPagerPage(QWidget* page);
   PlateDetailsView* detailsView();
   ShortlistView* shortlistView();
+  WatchingView* watchingView();
+  WatchPlatesView* watchPlatesView();
+  void ShowWatchState();
   void MarkShortlistedRows();
   void ApplyNavigation(const NavigationState& state);
 
@@ -121,6 +145,13 @@ class SearchPage : public QWidget {
   ShortlistView* shortlistView_ = nullptr;
   // The word the rows on show were found for.
   QString resultsWord_;
+  // The search whose results are on show, and its rows: what "Watch" keeps.
+  SearchRequest resultsRequest_;
+  std::vector<PlateData> resultsRows_;
+  WatchKeeper* watches_;
+  WatchingView* watchingView_ = nullptr;
+  WatchPlatesView* watchPlatesView_ = nullptr;
+  RoundedCard* WatchSearchCard;
 
   int FSearchStatusStage = 0;
   QDateTime FSearchStatusStarted;

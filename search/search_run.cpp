@@ -11,6 +11,7 @@
 #include "search/search_page.h"
 #include "search/search_request.h"
 #include "search/search_results.h"
+#include "search/watch_keeper.h"
 #include "service/service_text.h"
 #include "ui/colours.h"
 #include "ui/exchange_runner.h"
@@ -62,6 +63,8 @@ void SearchPage::searchBtnClick() {
 }
 
 void SearchPage::StartupFinished() {
+  // The watched searches are checked from now on, in the background.
+  watches_->start();
   if (!pendingSearch_) return;
   SearchRequest request = *std::exchange(pendingSearch_, std::nullopt);
   request.maxAge = SearchCriteria.MaxAge;
@@ -145,6 +148,8 @@ void SearchPage::ShowSearchResults(const QByteArray& bytes, const SearchRequest&
   try {
     const SearchResultData data = ParseSearchResults(bytes, sent, QLocale());
     resultsWord_ = sent.word;
+    resultsRequest_ = sent;
+    resultsRows_ = data.rows;
     for (const PlateData& d : data.rows) ConnectRow(AddPlateRow(*ListBox1, d, kSearchRowStyle));
     ListBox1->endUpdate();
     static_cast<ListPage*>(searchResults->widget(0))->setDisclaimerHeight(data.anyMirror ? 42 : 30);
@@ -152,6 +157,7 @@ void SearchPage::ShowSearchResults(const QByteArray& bytes, const SearchRequest&
     if (data.rows.empty()) AddNoMatchRow();
     ListBox1->setViewportY(0);
     Navigate(NavigationEvent::SearchSucceeded);
+    ShowWatchState();
     // The keyboard is on the first row at once: Enter and Alt+Enter act on it.
     ListBox1->setFocus(Qt::OtherFocusReason);
     if (!data.rows.empty()) ListBox1->setHighlightedRow(0);

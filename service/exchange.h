@@ -52,6 +52,9 @@ struct Exchange {
   // applied. A write the service may already have carried out is never
   // cancellable; its time-outs bound it.
   bool cancellable = false;
+  // Asked for by the program, not by the user (a watched search checked in the
+  // background): an unreachable service is not told to the user.
+  bool background = false;
 };
 
 // A form posted to `script`, its status required to be 200, probed first, under

@@ -21,6 +21,7 @@ struct PlateData {
   bool mirror = false;
 
   bool isGroup() const { return groupSize > 1; }
+  bool operator==(const PlateData&) const = default;
   // The registration the row stands for: the mark as the service writes it, or
   // the plate's characters when it sent none.
   QString registration() const { return (mark.trimmed().isEmpty() ? plateText : mark).trimmed(); }

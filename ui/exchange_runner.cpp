@@ -99,7 +99,7 @@ ExchangeTicket ExchangeRunner::run(QObject* context, const Exchange& exchange, E
       const bool reachable = IsServiceReachable(baseUrl, probeTimeouts, cancel);
       if (cancel->isCancelled()) return;
       if (!reachable) {
-        toUi([this, weak] {
+        toUi([this, weak, quiet = exchange.background] {
           const auto run = weak.lock();
           if (!run || run->ended) return;
           run->ended = true;
@@ -109,7 +109,7 @@ ExchangeTicket ExchangeRunner::run(QObject* context, const Exchange& exchange, E
           if (run->overlayShare) host_.waitOverlay().release(run->overlayShare, WaitOverlay::Release::AsBefore);
           if (!run->context || !run->wanted()) return;
           if (run->steps.unreachable) run->steps.unreachable();
-          host_.showMessage(NoConnectionMessage());
+          if (!quiet) host_.showMessage(NoConnectionMessage());
           if (run->steps.offline) run->steps.offline();
         });
         return;

@@ -188,11 +188,24 @@ void ListPage::setDisclaimerHeight(int height) {
   relayout();
 }
 
+void ListPage::setAction(QWidget* action, int width) {
+  action_ = action;
+  actionWidth_ = width;
+  relayout();
+}
+
 void ListPage::relayout() {
   const int w = width();
   const int h = height();
   list_->setGeometry(0, 4, w, std::max(0, h - 4 - disclaimerHeight_));
-  disclaimer_->setGeometry(0, h - disclaimerHeight_, w, disclaimerHeight_);
+  // The action keeps the right of the disclaimer's line; the words take the rest.
+  const int room = action_ ? actionWidth_ + 12 : 0;
+  disclaimer_->setGeometry(0, h - disclaimerHeight_, std::max(0, w - room), disclaimerHeight_);
+  if (action_) {
+    const int actionHeight = std::min(26, disclaimerHeight_ - 4);
+    action_->setGeometry(w - actionWidth_ - 6, h - disclaimerHeight_ + (disclaimerHeight_ - actionHeight) / 2,
+                         actionWidth_, actionHeight);
+  }
 }
 
 void ListPage::resizeEvent(QResizeEvent* event) {

@@ -85,6 +85,8 @@ class ListPage : public QWidget {
   PlateList* list() const { return list_; }
   QLabel* disclaimer() const { return disclaimer_; }
   void setDisclaimerHeight(int height);
+  // A control at the right of the disclaimer's line, `width` wide.
+  void setAction(QWidget* action, int width);
   void relayout();
 
  protected:
@@ -94,4 +96,6 @@ class ListPage : public QWidget {
   PlateList* list_;
   QLabel* disclaimer_;
   int disclaimerHeight_ = 30;
+  QWidget* action_ = nullptr;
+  int actionWidth_ = 0;
 };

@@ -37,6 +37,10 @@ struct TPlatform {
   double timeoutScale = 1.0;
   // How long after the first frame the start-up load begins; tests use 0.
   int startDelayMs = 150;
+  // Watched searches are checked one at a time this far apart, and a round
+  // every this often; tests shorten both.
+  int watchSpacingMs = 10 * 1000;
+  int watchRoundMs = 60 * 60 * 1000;
 
   endpoints::Timeouts scaled(endpoints::Timeouts t) const {
     return {static_cast<int>(t.connectMs * timeoutScale), static_cast<int>(t.responseMs * timeoutScale)};

@@ -22,6 +22,7 @@
 #include "app/tform1.h"
 #include "demo_service/demo_server.h"
 #include "ranges/range_view.h"
+#include "search/watches.h"
 #include "service/plate_data.h"
 #include "tests/support/controls.h"
 #include "tests/support/fake_service.h"
@@ -98,6 +99,7 @@ struct DemoWindow {
 void saveTradingViews(const QString& out);
 void saveDetailsViews(const QString& out);
 void saveLetteringViews(const QString& out);
+void saveWatchingViews(const QString& out);
 
 }  // namespace
 
@@ -238,6 +240,7 @@ int main(int argc, char** argv) {
   save(&other, out, "valuation-long-wide.png");
   saveDetailsViews(out);
   saveLetteringViews(out);
+  saveWatchingViews(out);
   return 0;
 }
 
@@ -411,6 +414,65 @@ void saveLetteringViews(const QString& out) {
   search(QStringLiteral("ROSE"));
   details(QStringLiteral("RO62 SEE"), "details-ro62-see.png");
   details(QStringLiteral("R05 EEE"), "details-r05-eee.png");
+}
+
+}  // namespace
+
+namespace {
+
+// Watched searches: ROSE and KIM watched yesterday, checked today against a
+// scripted service that has new and cheaper plates for ROSE; the list of
+// watches, then ROSE's plates.
+void saveWatchingViews(const QString& out) {
+  FakeService fake;
+  fake.script("age_data.php",
+              {200, "<ages current_index=\"-1\" list_item_index=\"0\"><age label=\"Any age\" code=\"-1\"/></ages>"});
+  fake.script("getcats.php", {200, "<cats/>"});
+  const auto reply = [](std::initializer_list<std::tuple<const char*, const char*, char>> plates) {
+    QByteArray body = "<results><info/><info/>";
+    for (const auto& [registration, price, source] : plates) {
+      body += QByteArray(R"(<p a="-1" s="1" n="1" l=")") + price + R"(" e=")" + QByteArray(1, source) + R"(" c=")" +
+              registration + R"(" m=")" + registration + R"(" d="https://dvla.example/x"/>)";
+    }
+    return body + "</results>";
+  };
+  fake.scriptSequence(
+      "rmsearch_beta.php",
+      {{200, reply({{"ROS 3", "2600", 'd'}, {"R0 SE", "2450", 't'}, {"ROS 5E", "899", 'e'}, {"ROSE 1", "5200", 'd'}})},
+       {200, reply({{"K1 MAA", "2500", 'd'}})}});
+  TestPlatform platform;
+  platform.watchSpacingMs = 10;
+  {
+    Watch rose;
+    rose.search = {QStringLiteral("ROSE"), 999999, 2, -1};
+    rose.ageLabel = QStringLiteral("Any age");
+    for (const auto& [registration, price] :
+         {std::pair{"ROS 3", 2600.0}, {"R0 SE", 2950.0}, {"ROSE 1", 5200.0}, {"ROS 1E", 1200.0}}) {
+      PlateData row;
+      row.mark = QLatin1String(registration);
+      row.plateText = QString(row.mark).remove(QLatin1Char(' '));
+      row.groupSize = 1;
+      row.icon = SourceIcon::Dvla;
+      rose.plates.push_back({row, price, false, std::nullopt});
+    }
+    rose.checked = platform.clock.addDays(-1);
+    Watch kim;
+    kim.search = {QStringLiteral("KIM"), 3000, 20, -1};
+    kim.ageLabel = QStringLiteral("Any age");
+    kim.unreachable = platform.clock.addSecs(-7200);
+    SaveWatchesFile(QDir(platform.docs.path()).filePath(WatchesFileName()), {rose, kim});
+  }
+  TForm1 form(platform.make(fake.baseUrl()));
+  form.show();
+  WaitFor([&] { return form.started() && !form.startupLoading(); });
+  WaitFor([&] { return fake.count("rmsearch_beta.php") == 2 && form.exchanges().inFlight() == 0; });
+  QCoreApplication::processEvents();
+  save(&form, out, "search-form-watching.png");
+  click(find(form, "WatchingCard"));
+  save(&form, out, "watching.png");
+  auto* list = find<PlateList>(form, "WatchingList");
+  QTest::mouseClick(list->rows().at(0), Qt::LeftButton, {}, QPoint(60, 20));
+  save(&form, out, "watch-plates.png");
 }
 
 }  // namespace

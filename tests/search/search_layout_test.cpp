@@ -29,6 +29,8 @@ TEST(SearchPageLayout, DesignSizeKeepsTheDesign) {
   ExpectRect(l.historyPopup, QRectF(12, 68, 358, 0), "SearchHistoryPopup");
   // The shortlist's button sits at the right end of the word caption's line.
   ExpectRect(l.shortlistButton, QRectF(242, 6, 128, 22), "ShortlistCard");
+  // The watched searches' button: the same at the right end of the budget caption's line.
+  ExpectRect(l.watchingButton, QRectF(218, 72, 152, 22), "WatchingCard");
   EXPECT_DOUBLE_EQ(l.shortlistFont, 13);
   const double fonts[] = {l.captionFont, l.wordFont, l.budgetFont, l.unlimitedFont, l.accuracyFont, l.searchFont};
   const double base[] = {14, 22, 15, 14, 15, 20};
@@ -52,6 +54,10 @@ TEST(SearchPageLayout, FontsScaleWithTheWidthBetweenOneAndOnePointFourFive) {
     EXPECT_NEAR(l.shortlistButton.right(), c.width - 12, 1e-4) << c.width;
     EXPECT_GT(l.shortlistButton.left(), l.wordCaption.left() + 100 * c.scale) << c.width;
     EXPECT_LE(l.shortlistButton.bottom(), l.wordField.top()) << c.width;
+    // The watched searches' button sits between the word field and the budget cards.
+    EXPECT_GE(l.watchingButton.top(), l.wordField.bottom()) << c.width;
+    EXPECT_LE(l.watchingButton.bottom(), l.budgetCards[0].top()) << c.width;
+    EXPECT_NEAR(l.watchingButton.right(), c.width - 12, 1e-4) << c.width;
   }
   // Wide: the cards share the width, with 6 between them and 12 at the edges.
   const SearchPageLayout wide = ComputeSearchPageLayout(700, 526);

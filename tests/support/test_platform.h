@@ -31,6 +31,9 @@ struct TestPlatform {
   // Desktop notifications shown ("summary / body"), and how to activate each.
   QStringList notifications;
   std::vector<std::function<void()>> activations;
+  // Watched searches are checked this far apart, a round this often.
+  int watchSpacingMs = 20;
+  int watchRoundMs = 60 * 60 * 1000;
 
   TPlatform make(const QString& baseUrl, double timeoutScale = 1.0) {
     TPlatform p;
@@ -57,6 +60,8 @@ struct TestPlatform {
       saveDialogs.append(suggested);
       return savePath;
     };
+    p.watchSpacingMs = watchSpacingMs;
+    p.watchRoundMs = watchRoundMs;
     p.notify = [this](const QString& summary, const QString& body, std::function<void()> activated) {
       notifications.append(summary + QStringLiteral(" / ") + body);
       activations.push_back(std::move(activated));
