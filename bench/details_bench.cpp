@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include "details/fair_price_band.h"
 #include "details/plate_drawing.h"
 #include "details/plate_lettering.h"
 
@@ -52,5 +53,23 @@ void BM_BuildCharacterOutline(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_BuildCharacterOutline)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// The price-against-valuation picture under a plate's cost, repainted.
+void BM_PaintFairPriceBand(benchmark::State& state) {
+  FairPriceBand band;
+  band.resize(340, 34);
+  band.setFairPrice(CompareWithValuation(2414, false, {1900, 2230, 2700}, QStringLiteral("ROSE"),
+                                         QLocale(QLocale::English, QLocale::UnitedKingdom)));
+  QImage target(340, 34, QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : state) {
+    band.render(&target);
+    benchmark::DoNotOptimize(target.bits());
+  }
+}
+BENCHMARK(BM_PaintFairPriceBand)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
+#include "details/fair_price_band.h"
 #include "details/plate_drawing.h"
 #include "details/shortlist_store.h"
 #include "ui/colours.h"
@@ -15,6 +16,7 @@
 #include "ui/page_host.h"
 #include "ui/rounded_card.h"
 #include "ui/style.h"
+#include "valuation/valuation_request.h"
 
 namespace {
 
@@ -93,6 +95,11 @@ PlateDetailsView::PlateDetailsView(PageHost& host, ShortlistStore& shortlist, QW
   column->addWidget(Heading(card, QStringLiteral("What it costs to own")));
   PlateDetailsCost = Line(card, QStringLiteral("PlateDetailsCost"), colours::kTextBright);
   column->addWidget(PlateDetailsCost);
+  // Under the cost: the price against its valuation, once that has come.
+  PlateDetailsFairPriceBand = new FairPriceBand(card);
+  column->addWidget(PlateDetailsFairPriceBand);
+  PlateDetailsFairPrice = Line(card, QStringLiteral("PlateDetailsFairPrice"), colours::kTextMuted, 13);
+  column->addWidget(PlateDetailsFairPrice);
 
   column->addStretch(1);
 
@@ -154,6 +161,58 @@ void PlateDetailsView::ShowPlate(const PlateData& plate, const QString& word) {
   PlateDetailsTitle->setAccessibleName(details_.accessibleSummary);
   ShowShortlistState();
   scroll_->ensureVisible(0, 0);
+  AskValuation();
+}
+
+void PlateDetailsView::AskValuation() {
+  valuation_.cancel();
+  figures_.reset();
+  PlateDetailsFairPriceBand->hide();
+  PlateDetailsFairPrice->clear();
+  PlateDetailsFairPrice->hide();
+  // Nothing to compare: no price, or no word the plate was found for.
+  if (!RowPrice(plate_.lowText, QLocale()) || details_.word.isEmpty()) return;
+  PlateDetailsFairPrice->setText(QStringLiteral("Comparing with the valuation\u2026"));
+  PlateDetailsFairPrice->show();
+  Exchange exchange = ValuationExchange(MakeValuationRequest(details_.registration, details_.word, QLocale()));
+  // In the background: no overlay, no message; the details stay usable.
+  exchange.caption.clear();
+  exchange.background = true;
+  exchange.cancellable = true;
+  ExchangeSteps steps;
+  steps.reply = [this](const QByteArray& body) {
+    try {
+      ShowValuation(FiguresOf(ParseValuationReply(body)));
+    } catch (const std::exception&) {
+      ShowValuation(std::nullopt);
+    }
+  };
+  steps.failure = [this](const ServiceFailure&) { ShowValuation(std::nullopt); };
+  steps.offline = [this] { ShowValuation(std::nullopt); };
+  valuation_ = RunExchange(host_, this, exchange, std::move(steps));
+}
+
+void PlateDetailsView::ShowValuation(const std::optional<ValuationFigures>& figures) {
+  figures_ = figures;
+  const std::optional<double> price = RowPrice(plate_.lowText, QLocale());
+  if (!figures || !price) {
+    PlateDetailsFairPriceBand->hide();
+    PlateDetailsFairPrice->setText(NoValuationLine());
+    return;
+  }
+  const FairPrice fair =
+      CompareWithValuation(*price, plate_.icon != SourceIcon::Dvla, *figures, details_.word, QLocale());
+  PlateDetailsFairPriceBand->setFairPrice(fair);
+  PlateDetailsFairPriceBand->setVisible(true);
+  PlateDetailsFairPrice->setText(fair.sentence);
+  // A kept plate keeps the figures it was last valued at.
+  shortlist_.setValuation(details_.registration, *figures);
+}
+
+void PlateDetailsView::hideEvent(QHideEvent* event) {
+  // Closed before the valuation came: it is not waited for.
+  valuation_.cancel();
+  QWidget::hideEvent(event);
 }
 
 void PlateDetailsView::ShowShortlistState() {
@@ -184,5 +243,6 @@ void PlateDetailsView::ShortlistClick() {
   entry.source = plate_.icon;
   entry.link = plate_.link.trimmed();
   entry.saved = host_.platform().now().date();
+  entry.valuation = figures_;
   shortlist_.add(entry);
 }

@@ -1,10 +1,14 @@
 #pragma once
 
 #include <QWidget>
+#include <optional>
 
+#include "details/fair_price.h"
 #include "details/plate_details.h"
 #include "service/plate_data.h"
+#include "ui/exchange_runner.h"
 
+class FairPriceBand;
 class PageHost;
 class PlateDrawing;
 class QLabel;
@@ -23,7 +27,14 @@ class PlateDetailsView : public QWidget {
   // Shows `plate`, found for `word` (empty when it was found for none).
   void ShowPlate(const PlateData& plate, const QString& word);
 
+ protected:
+  void hideEvent(QHideEvent* event) override;
+
  private:
+  // Asks for the plate's valuation for its word, in the background, and sets
+  // the price against it when it comes.
+  void AskValuation();
+  void ShowValuation(const std::optional<ValuationFigures>& figures);
   void OpenListingClick();
   void CopyRegistrationClick();
   void ShortlistClick();
@@ -33,6 +44,9 @@ class PlateDetailsView : public QWidget {
   ShortlistStore& shortlist_;
   PlateData plate_;
   PlateDetails details_;
+  // The valuation asked for the plate on show, and what it said.
+  ExchangeTicket valuation_;
+  std::optional<ValuationFigures> figures_;
 
   QScrollArea* scroll_;
   QLabel* PlateDetailsTitle;
@@ -42,6 +56,8 @@ class PlateDetailsView : public QWidget {
   QLabel* PlateDetailsFormat;
   QLabel* PlateDetailsFit;
   QLabel* PlateDetailsCost;
+  FairPriceBand* PlateDetailsFairPriceBand;
+  QLabel* PlateDetailsFairPrice;
   RoundedCard* PlateDetailsOpenListingCard;
   RoundedCard* PlateDetailsCopyCard;
   RoundedCard* PlateDetailsShortlistCard;

@@ -71,6 +71,69 @@ PlateData ShortlistRowData(const ShortlistEntry& entry) {
   return d;
 }
 
+std::optional<double> ShortlistEntry::cost() const {
+  return RowPrice(price, QLocale());
+}
+
+std::optional<int> ShortlistEntry::percentFromTypical() const {
+  const std::optional<double> c = cost();
+  if (!c || !valuation) return std::nullopt;
+  return PercentFromTypical(*c, *valuation);
+}
+
+QString ShortlistOrderName(ShortlistOrder order) {
+  switch (order) {
+    case ShortlistOrder::Kept:
+      break;
+    case ShortlistOrder::Cost:
+      return QStringLiteral("Cost");
+    case ShortlistOrder::VsTypical:
+      return QStringLiteral("VsTypical");
+  }
+  return QStringLiteral("Kept");
+}
+
+std::vector<ShortlistEntry> SortedShortlist(std::vector<ShortlistEntry> entries, ShortlistOrder order) {
+  const auto key = [order](const ShortlistEntry& e) -> std::optional<double> {
+    switch (order) {
+      case ShortlistOrder::Kept:
+        return std::nullopt;
+      case ShortlistOrder::Cost:
+        return e.cost();
+      case ShortlistOrder::VsTypical: {
+        const std::optional<int> p = e.percentFromTypical();
+        return p ? std::optional<double>(*p) : std::nullopt;
+      }
+    }
+    return std::nullopt;
+  };
+  if (order == ShortlistOrder::Kept) return entries;
+  // Stable: entries with the same figure, and those without, stay newest first.
+  std::stable_sort(entries.begin(), entries.end(), [&](const ShortlistEntry& a, const ShortlistEntry& b) {
+    const std::optional<double> ka = key(a);
+    const std::optional<double> kb = key(b);
+    if (ka && kb) return *ka < *kb;
+    return ka.has_value() && !kb.has_value();
+  });
+  return entries;
+}
+
+QString SignedPercent(const std::optional<int>& percent) {
+  if (!percent) return {};
+  return (*percent > 0 ? QStringLiteral("+%1%") : QStringLiteral("%1%")).arg(*percent);
+}
+
+bool Shortlist::setValuation(const QString& registration, const ValuationFigures& figures) {
+  const QString key = RegistrationKey(registration);
+  for (ShortlistEntry& e : entries_) {
+    if (RegistrationKey(e.registration) == key) {
+      e.valuation = figures;
+      return true;
+    }
+  }
+  return false;
+}
+
 bool Shortlist::contains(const QString& registration) const {
   return keys_.contains(RegistrationKey(registration));
 }
@@ -122,6 +185,12 @@ std::vector<ShortlistEntry> LoadShortlistFile(const QString& path) {
     e.source = SourceFromName(read("Source"));
     e.link = read("Link");
     e.saved = QDate::fromString(read("Saved"), Qt::ISODate);
+    // Figures only when all three are numbers the valuation could have given.
+    ValuationReply figures;
+    figures.estimateLow = read("Low");
+    figures.estimateMid = read("Typical");
+    figures.estimateHigh = read("High");
+    e.valuation = FiguresOf(figures);
     // Newest first: the first of any repeats wins and the order stays.
     if (!seen.contains(RegistrationKey(e.registration))) {
       seen.insert(RegistrationKey(e.registration));
@@ -131,13 +200,22 @@ std::vector<ShortlistEntry> LoadShortlistFile(const QString& path) {
   return list;
 }
 
-FileSaveResult SaveShortlistFile(const QString& path, const std::vector<ShortlistEntry>& entries,
+ShortlistOrder LoadShortlistOrder(const QString& path) {
+  const QString name = IniFile(path).value(kSection, "Order").trimmed();
+  for (ShortlistOrder order : {ShortlistOrder::Cost, ShortlistOrder::VsTypical}) {
+    if (name.compare(ShortlistOrderName(order), Qt::CaseInsensitive) == 0) return order;
+  }
+  return ShortlistOrder::Kept;
+}
+
+FileSaveResult SaveShortlistFile(const QString& path, const std::vector<ShortlistEntry>& entries, ShortlistOrder order,
                                  const FileWriter& write) {
   IniFile ini(path);
   // The section is written anew: a plate the user removed leaves no key behind.
   ini.removeSection(kSection);
   const size_t count = std::min(entries.size(), static_cast<size_t>(kMaxShortlistEntries));
   ini.setValue(kSection, "Count", QString::number(count));
+  ini.setValue(kSection, "Order", ShortlistOrderName(order));
   for (size_t i = 0; i < count; ++i) {
     const ShortlistEntry& e = entries[i];
     ini.setValue(kSection, Key("Registration", i).c_str(), e.registration);
@@ -146,18 +224,35 @@ FileSaveResult SaveShortlistFile(const QString& path, const std::vector<Shortlis
     ini.setValue(kSection, Key("Source", i).c_str(), SourceName(e.source));
     ini.setValue(kSection, Key("Link", i).c_str(), e.link);
     ini.setValue(kSection, Key("Saved", i).c_str(), e.saved.isValid() ? e.saved.toString(Qt::ISODate) : QString());
+    if (e.valuation) {
+      ini.setValue(kSection, Key("Low", i).c_str(), QString::number(e.valuation->low, 'f', 2));
+      ini.setValue(kSection, Key("Typical", i).c_str(), QString::number(e.valuation->typical, 'f', 2));
+      ini.setValue(kSection, Key("High", i).c_str(), QString::number(e.valuation->high, 'f', 2));
+    }
   }
   return ini.save(kShortlistPermissions, write);
 }
 
 QByteArray ShortlistCsv(const std::vector<ShortlistEntry>& entries) {
-  QString csv = QStringLiteral("\uFEFFRegistration,Word,Price,Source,Link,Saved\r\n");
+  QString csv = QStringLiteral("\uFEFFRegistration,Word,Price,Source,Link,Saved,Low,Typical,High,vs typical\r\n");
+  const auto figure = [](const std::optional<ValuationFigures>& v, double ValuationFigures::*field) {
+    return v ? QString::number((*v).*field, 'f', 2) : QString();
+  };
   for (const ShortlistEntry& e : entries) {
-    const QStringList fields{e.registration, e.word,
-                             e.price,        SourceName(e.source),
-                             e.link,         e.saved.isValid() ? e.saved.toString(Qt::ISODate) : QString()};
+    const QStringList fields{e.registration,
+                             e.word,
+                             e.price,
+                             SourceName(e.source),
+                             e.link,
+                             e.saved.isValid() ? e.saved.toString(Qt::ISODate) : QString(),
+                             figure(e.valuation, &ValuationFigures::low),
+                             figure(e.valuation, &ValuationFigures::typical),
+                             figure(e.valuation, &ValuationFigures::high)};
     QStringList out;
     for (const QString& f : fields) out << CsvField(f);
+    // The signed percentage is ours, digits and a sign: a spreadsheet is to read
+    // it as the number it is.
+    out << SignedPercent(e.percentFromTypical());
     csv += out.join(QLatin1Char(',')) + QStringLiteral("\r\n");
   }
   return csv.toUtf8();

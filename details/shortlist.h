@@ -3,8 +3,10 @@
 #include <QDate>
 #include <QSet>
 #include <QString>
+#include <optional>
 #include <vector>
 
+#include "details/fair_price.h"
 #include "service/ini_file.h"
 #include "service/plate_data.h"
 
@@ -21,9 +23,25 @@ struct ShortlistEntry {
   SourceIcon source = SourceIcon::None;
   QString link;
   QDate saved;
+  // The valuation for its word when it was last valued; none when it never was.
+  std::optional<ValuationFigures> valuation = std::nullopt;
 
   bool operator==(const ShortlistEntry&) const = default;
+
+  // What it costs to own as its row showed it ("£2,600.00"); none without a price.
+  std::optional<double> cost() const;
+  // How far that sits from the typical price, in percent; none without both.
+  std::optional<int> percentFromTypical() const;
 };
+
+// The orders the shortlist can be shown in: newest kept first, cheapest to own
+// first, or the best price for its valuation first. Entries without a figure to
+// sort by come last, newest first.
+enum class ShortlistOrder { Kept, Cost, VsTypical };
+QString ShortlistOrderName(ShortlistOrder order);  // "Kept", "Cost", "VsTypical", as the file writes them
+std::vector<ShortlistEntry> SortedShortlist(std::vector<ShortlistEntry> entries, ShortlistOrder order);
+// "+8%", "-12%", "0%"; empty for none.
+QString SignedPercent(const std::optional<int>& percent);
 
 // The source as the file and the export write it: "DVLA", "eBay", "Trader" or "".
 QString SourceName(SourceIcon icon);
@@ -40,6 +58,8 @@ class Shortlist {
  public:
   const std::vector<ShortlistEntry>& entries() const { return entries_; }
   bool contains(const QString& registration) const;
+  // Keeps a plate's newest valuation figures; false when it is not on the list.
+  bool setValuation(const QString& registration, const ValuationFigures& figures);
   // Puts the entry on top (an older entry for the same registration goes). A
   // list of 200 takes no new registration: nothing is dropped to make room.
   enum class Added { Yes, Full };
@@ -57,18 +77,22 @@ class Shortlist {
 };
 
 // Reads the "Shortlist" section: Count, then RegistrationN, WordN, PriceN, SourceN,
-// LinkN and SavedN (yyyy-MM-dd) for each N below Count that has a registration, in
-// index order; repeats and entries past 200 dropped. A missing or unreadable
-// file reads as an empty list.
+// LinkN, SavedN (yyyy-MM-dd) and, once valued, LowN, TypicalN and HighN for each
+// N below Count that has a registration, in index order; repeats and entries
+// past 200 dropped. A missing or unreadable file reads as an empty list.
 std::vector<ShortlistEntry> LoadShortlistFile(const QString& path);
+// The order the user chose ("Order" in the same section); Kept when none.
+ShortlistOrder LoadShortlistOrder(const QString& path);
 
 // Rewrites the section through a temporary file renamed into place; other
 // sections are kept, an unreadable file is kept aside, and a failed save leaves
 // the previous file as it was.
 FileSaveResult SaveShortlistFile(const QString& path, const std::vector<ShortlistEntry>& entries,
-                                 const FileWriter& write = {});
+                                 ShortlistOrder order = ShortlistOrder::Kept, const FileWriter& write = {});
 
-// The list as CSV (RFC 4180): a header row "Registration,Word,Price,Source,Link,Saved",
+// The list as CSV (RFC 4180): a header row
+// "Registration,Word,Price,Source,Link,Saved,Low,Typical,High,vs typical" (the
+// last four empty for a plate never valued),
 // CRLF line ends, fields quoted when they hold a comma, a quote or a line break.
 // A field a spreadsheet would take for a formula (starting with =, +, -, @) is
 // written with a leading apostrophe. UTF-8, with a byte-order mark first so that

@@ -19,6 +19,11 @@ class ShortlistStore : public QObject {
   bool contains(const QString& registration) const { return list_.contains(registration); }
   void add(const ShortlistEntry& entry);
   void remove(const QString& registration);
+  // A kept plate's newest valuation figures; nothing for a plate not kept.
+  void setValuation(const QString& registration, const ValuationFigures& figures);
+  // The order the list is shown in, remembered in the file.
+  ShortlistOrder order() const { return order_; }
+  void setOrder(ShortlistOrder order);
 
  Q_SIGNALS:
   void changed();
@@ -29,4 +34,5 @@ class ShortlistStore : public QObject {
   PageHost& host_;
   QString path_;
   Shortlist list_;
+  ShortlistOrder order_ = ShortlistOrder::Kept;
 };

@@ -21,6 +21,8 @@ namespace {
 
 constexpr CardButtonStyle kExportStyle{colours::kUnselectedFill, colours::kChoiceBorder, 6, 15, true,
                                        colours::kTextBright};
+constexpr CardButtonStyle kSortStyle{colours::kUnselectedFill, colours::kChoiceBorder, 6, 12, true,
+                                     colours::kTextBright};
 
 }  // namespace
 
@@ -44,6 +46,25 @@ ShortlistView::ShortlistView(PageHost& host, ShortlistStore& shortlist, QWidget*
                                        QStringLiteral("Export CSV\u2026"), kExportStyle);
   ShortlistExportCard->setFocusPolicy(Qt::StrongFocus);
   connect(ShortlistExportCard, &RoundedCard::clicked, this, &ShortlistView::ExportClick);
+  // The orders: by the keyboard too (Tab to a button, Space or Enter).
+  const struct {
+    const char* name;
+    const char* caption;
+    const char* spoken;
+    ShortlistOrder order;
+  } orders[] = {{"ShortlistSortKeptCard", "Newest", "Sort by the day kept, newest first", ShortlistOrder::Kept},
+                {"ShortlistSortCostCard", "Cost", "Sort by the cost to own, lowest first", ShortlistOrder::Cost},
+                {"ShortlistSortVsTypicalCard", "Vs typical", "Sort by the price against its valuation, lowest first",
+                 ShortlistOrder::VsTypical}};
+  for (size_t i = 0; i < sortCards_.size(); ++i) {
+    sortCards_[i] =
+        MakeCardButton(this, QLatin1String(orders[i].name), QString(), QLatin1String(orders[i].caption), kSortStyle);
+    sortCards_[i]->setFocusPolicy(Qt::StrongFocus);
+    sortCards_[i]->setAccessibleName(QLatin1String(orders[i].spoken));
+    sortCards_[i]->setToolTip(QLatin1String(orders[i].spoken));
+    connect(sortCards_[i], &RoundedCard::clicked, this,
+            [this, order = orders[i].order] { shortlist_.setOrder(order); });
+  }
   connect(ShortlistList, &PlateList::rowActivated, this, &ShortlistView::OpenRow);
   // Rows are built when the view is opened (its host calls Refresh) and again
   // on a change while it is on screen; a hidden view builds nothing.
@@ -61,8 +82,9 @@ void ShortlistView::resizeEvent(QResizeEvent* event) {
 }
 
 void ShortlistView::ApplyLayout() {
-  const ShortlistLayout l = ComputeShortlistLayout(width(), height());
+  const ShortlistLayout l = ComputeShortlistLayout(width(), height(), true);
   Place(ShortlistTitle, l.title);
+  for (size_t i = 0; i < sortCards_.size(); ++i) Place(sortCards_[i], l.sortButtons[i]);
   Place(ShortlistList, l.list);
   Place(ShortlistEmpty, l.empty);
   Place(ShortlistStatus, l.status);
@@ -74,13 +96,21 @@ void ShortlistView::Refresh() {
   // size is known, so the list gets its width before any row is made.
   ApplyLayout();
   rowsBuiltForWidth_ = ShortlistList->width();
-  const auto& entries = shortlist_.entries();
+  const std::vector<ShortlistEntry> entries = SortedShortlist(shortlist_.entries(), shortlist_.order());
   ShortlistTitle->setText(QStringLiteral("Shortlist (%1)").arg(entries.size()));
+  ShowOrder();
   const double viewY = ShortlistList->viewportY();
   ShortlistList->beginUpdate();
   ShortlistList->clear();
   for (const ShortlistEntry& e : entries) {
-    ResultRow* row = AddPlateRow(*ShortlistList, ShortlistRowData(e), kSearchRowStyle);
+    PlateData data = ShortlistRowData(e);
+    // Sorted by value, the row's second line says how the price compares.
+    if (shortlist_.order() == ShortlistOrder::VsTypical) {
+      const std::optional<int> percent = e.percentFromTypical();
+      data.countText =
+          percent ? QStringLiteral("Typical %1").arg(SignedPercent(percent)) : QStringLiteral("Not valued");
+    }
+    ResultRow* row = AddPlateRow(*ShortlistList, data, kSearchRowStyle);
     row->setProperty("word", e.word);
     // The row's second line holds the word; the day it was kept is told on hover and to a screen reader.
     QStringList kept;
@@ -90,6 +120,14 @@ void ShortlistView::Refresh() {
       const QString why = kept.join(QLatin1Char(' '));  // "for ROSE on 1 Jan 2026"
       row->setAccessibleName(row->accessibleName() + QStringLiteral(", kept ") + why);
       row->setToolTip(QStringLiteral("Kept ") + why);
+    }
+    if (const std::optional<int> percent = e.percentFromTypical()) {
+      const QString value = *percent == 0 ? QStringLiteral("at the typical price")
+                                          : QStringLiteral("%1% %2 the typical price")
+                                                .arg(std::abs(*percent))
+                                                .arg(*percent > 0 ? QStringLiteral("above") : QStringLiteral("below"));
+      row->setAccessibleName(row->accessibleName() + QStringLiteral(", ") + value);
+      row->setToolTip(row->toolTip() + QStringLiteral("; ") + value);
     }
     connect(row, &ResultRow::clicked, this, [this](ResultRow* r) {
       if (!ShortlistList->dragMoved()) OpenRow(r);
@@ -115,6 +153,13 @@ void ShortlistView::Refresh() {
   ShortlistList->setViewportY(viewY);
   ShortlistEmpty->setVisible(entries.empty());
   ShortlistExportCard->setEnabled(!entries.empty());
+}
+
+void ShortlistView::ShowOrder() {
+  for (size_t i = 0; i < sortCards_.size(); ++i) {
+    const bool chosen = static_cast<size_t>(shortlist_.order()) == i;
+    sortCards_[i]->setFill(chosen ? colours::kSelectedFill : colours::kUnselectedFill);
+  }
 }
 
 void ShortlistView::ShowHint() {

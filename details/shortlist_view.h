@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <array>
 
 #include "service/plate_data.h"
 
@@ -30,6 +31,7 @@ class ShortlistView : public QWidget {
 
  private:
   void ApplyLayout();
+  void ShowOrder();
   void ExportClick();
   void ShowHint();
   void OpenRow(ResultRow* row);
@@ -43,5 +45,6 @@ class ShortlistView : public QWidget {
   QLabel* ShortlistStatus;
   PlateList* ShortlistList;
   RoundedCard* ShortlistExportCard;
+  std::array<RoundedCard*, 3> sortCards_{};  // ShortlistSortKeptCard, …CostCard, …VsTypicalCard
   int rowsBuiltForWidth_ = -1;
 };

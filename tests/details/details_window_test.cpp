@@ -648,10 +648,12 @@ TEST_F(DetailsWindowTest, ExportWritesTheShortlistAsCsvUnlessTheDialogIsCancelle
   const std::vector<QStringList> csv = ParseCsv(QString::fromUtf8(bytes.mid(3)));
   ASSERT_EQ(csv.size(), 2u) << bytes.toStdString();
   EXPECT_EQ(csv[0], (QStringList{QStringLiteral("Registration"), QStringLiteral("Word"), QStringLiteral("Price"),
-                                 QStringLiteral("Source"), QStringLiteral("Link"), QStringLiteral("Saved")}));
+                                 QStringLiteral("Source"), QStringLiteral("Link"), QStringLiteral("Saved"),
+                                 QStringLiteral("Low"), QStringLiteral("Typical"), QStringLiteral("High"),
+                                 QStringLiteral("vs typical")}));
   EXPECT_EQ(csv[1], (QStringList{QStringLiteral("ROS 3"), QStringLiteral("ROSE"), QStringLiteral("£2,600.00"),
                                  QStringLiteral("DVLA"), QStringLiteral("https://dvla.example/ros3"),
-                                 QStringLiteral("2026-01-01")}));
+                                 QStringLiteral("2026-01-01"), QString(), QString(), QString(), QString()}));
   EXPECT_EQ(Find<QLabel>("ShortlistStatus")->text(),
             QStringLiteral("1 plate exported to %1").arg(QDir::toNativeSeparators(chosen)));
   EXPECT_TRUE(platform.messages.isEmpty()) << platform.messages.join(QStringLiteral(" / ")).toStdString();

@@ -285,10 +285,19 @@ TEST(ShortlistCsv, QuotesWhatNeedsQuotingAndDefusesFormulas) {
   };
   // A byte-order mark first, so that spreadsheets read the file as UTF-8 and show "£".
   const QByteArray bom("\xEF\xBB\xBF");
-  EXPECT_EQ(ShortlistCsv(entries),
-            bom + QStringLiteral("Registration,Word,Price,Source,Link,Saved\r\n"
-                                 "ROS 3,ROSE,\"£2,600.00\",DVLA,\"https://example.com/a,b\",2026-12-01\r\n"
-                                 "KIM 1,KIM,£99.00,Trader,\"'=HYPERLINK(\"\"http://x\"\")\",\r\n")
-                      .toUtf8());
-  EXPECT_EQ(ShortlistCsv({}), bom + "Registration,Word,Price,Source,Link,Saved\r\n");
+  const QString header = QStringLiteral("Registration,Word,Price,Source,Link,Saved,Low,Typical,High,vs typical\r\n");
+  EXPECT_EQ(
+      ShortlistCsv(entries),
+      bom + (header + QStringLiteral("ROS 3,ROSE,\"£2,600.00\",DVLA,\"https://example.com/a,b\",2026-12-01,,,,\r\n"
+                                     "KIM 1,KIM,£99.00,Trader,\"'=HYPERLINK(\"\"http://x\"\")\",,,,,\r\n"))
+                .toUtf8());
+  EXPECT_EQ(ShortlistCsv({}), bom + header.toUtf8());
+  // A valued plate: its three figures and how far its price sits from the
+  // typical one, signed (not defused: it is a number).
+  std::vector<ShortlistEntry> valued{entries[0], entries[1]};
+  valued[0].valuation = ValuationFigures{1900, 2230, 2700};
+  valued[1].valuation = ValuationFigures{90, 110, 120};
+  const QStringList lines = QString::fromUtf8(ShortlistCsv(valued).mid(3)).split(QStringLiteral("\r\n"));
+  EXPECT_TRUE(lines[1].endsWith(QStringLiteral(",1900.00,2230.00,2700.00,+17%"))) << lines[1].toStdString();
+  EXPECT_TRUE(lines[2].endsWith(QStringLiteral(",90.00,110.00,120.00,-10%"))) << lines[2].toStdString();
 }

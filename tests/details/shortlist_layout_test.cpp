@@ -26,4 +26,13 @@ TEST(ShortlistLayout, TitleOnTopButtonAtTheFootListBetween) {
     ExpectRect(l.status, c.status, at + "ShortlistStatus");
     ExpectRect(l.exportButton, c.exportButton, at + "ShortlistExportCard");
   }
+  // Sortable: three order buttons under the title share its width, 4 apart; the
+  // list starts under them, the foot stays.
+  const ShortlistLayout s = ComputeShortlistLayout(394, 516, true);
+  const double w = StoreF((370 - 8) / 3.0);
+  for (int i = 0; i < 3; ++i) {
+    ExpectRect(s.sortButtons[i], QRectF(StoreF(12 + i * (w + 4)), 44, w, 28), "sort button " + std::to_string(i));
+  }
+  ExpectRect(s.list, QRectF(6, 78, 382, 352), "ShortlistList under the order buttons");
+  ExpectRect(s.exportButton, QRectF(12, 462, 370, 42), "ShortlistExportCard");
 }

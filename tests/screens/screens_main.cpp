@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -337,6 +338,12 @@ void saveDetailsViews(const QString& out) {
   };
   if (openDetails([](const PlateData& d) { return d.icon == SourceIcon::Dvla; })) {
     save(&form, out, "details-dvla.png");
+    // Its price against its valuation, under the cost.
+    WaitFor([&] { return find<QWidget>(form, "PlateDetailsFairPriceBand")->isVisible(); });
+    auto* scroll = find<QScrollArea>(form, "PlateDetailsScroll");
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    save(&form, out, "details-fair-price.png");
+    scroll->verticalScrollBar()->setValue(0);
     QTest::keyClick(&form, Qt::Key_D, Qt::ControlModifier);
   }
   if (openDetails([](const PlateData& d) { return d.icon == SourceIcon::Trader; })) {
