@@ -73,8 +73,9 @@ class PrivateBus {
   QString address_;
 };
 
-// What one Notify call carried.
+// What one Notify call carried, and the id it was given.
 struct NotifyCall {
+  uint id = 0;
   QString appName;
   uint replacesId = 0;
   QString appIcon;
@@ -107,15 +108,12 @@ class NotificationsAdaptor : public QDBusAbstractAdaptor {
  public:
   explicit NotificationsAdaptor(FakeNotifications* server) : QDBusAbstractAdaptor(server), server_(server) {}
 
-  // Which id each recorded call was given, in the order of `calls`.
-  std::vector<uint> ids;
-
  public Q_SLOTS:
   uint Notify(const QString& appName, uint replacesId, const QString& appIcon, const QString& summary,
               const QString& body, const QStringList& actions, const QVariantMap& hints, int expireTimeout) {
-    server_->calls.push_back({appName, replacesId, appIcon, summary, body, actions, hints, expireTimeout});
-    ids.push_back(server_->nextId);
-    return server_->nextId++;
+    const uint id = server_->nextId++;
+    server_->calls.push_back({id, appName, replacesId, appIcon, summary, body, actions, hints, expireTimeout});
+    return id;
   }
   QStringList GetCapabilities() {
     return {QStringLiteral("actions"), QStringLiteral("body"), QStringLiteral("body-markup")};
@@ -283,8 +281,8 @@ TEST_F(DesktopNotifierTest, ShowsPlainTextAndRunsTheCallbackOfTheNotificationAct
     EXPECT_EQ(call->hints.value(QStringLiteral("desktop-entry")).toString(), QStringLiteral("uk.tarnwick.Tarnwick"));
     EXPECT_EQ(call->expireTimeout, -1);
   }
-  const uint roseId = adaptor_->ids[fake_.calls[0].summary == QStringLiteral("ROSE") ? 0 : 1];
-  const uint otherId = adaptor_->ids[fake_.calls[0].summary == QStringLiteral("ROSE") ? 1 : 0];
+  const uint roseId = fake_.find(QStringLiteral("ROSE"))->id;
+  const uint otherId = fake_.find(QStringLiteral("R&B <1>"))->id;
 
   // Signals that are not the user activating one of ours change nothing: the
   // same id from another connection on the bus, another action, another id.
@@ -336,7 +334,7 @@ TEST_F(DesktopNotifierTest, WithoutTheServiceNothingIsShownUntilItComes) {
   startService();
   notifier.notify(QStringLiteral("KIM"), QStringLiteral("1 cheaper"), second.callback());
   ASSERT_TRUE(WaitFor([&] { return fake_.find(QStringLiteral("KIM")) != nullptr; }));
-  invoke(adaptor_->ids.back(), QStringLiteral("default"));
+  invoke(fake_.find(QStringLiteral("KIM"))->id, QStringLiteral("default"));
   ASSERT_TRUE(WaitFor([&] { return second.runs > 0; }));
   EXPECT_EQ(first.runs, 0);
   EXPECT_EQ(fake_.calls.size(), 1u);
@@ -378,7 +376,7 @@ TEST_F(DesktopNotifierTest, TheProgramsNotifierUsesTheSessionBusFromItsFirstNoti
   platform.notify(QStringLiteral("ROSE"), QStringLiteral("2 new plates, 1 cheaper"), rose.callback());
   ASSERT_TRUE(WaitFor([&] { return !fake_.calls.empty(); }));
   EXPECT_EQ(fake_.calls[0].summary, QStringLiteral("ROSE"));
-  invoke(adaptor_->ids[0], QStringLiteral("default"));
+  invoke(fake_.calls[0].id, QStringLiteral("default"));
   ASSERT_TRUE(WaitFor([&] { return rose.runs > 0; }));
   EXPECT_EQ(clients(), before + 1);
   EXPECT_EQ(messages.all(), QStringList());
