@@ -1,13 +1,17 @@
 #include "ui/platform.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QDir>
+#include <QFileDialog>
 #include <QIcon>
 #include <QMessageBox>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QUrl>
+
+#include "ui/desktop_notifier.h"
 
 std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* parent, const QString& text, bool question) {
   auto box = std::make_unique<QMessageBox>(question ? QMessageBox::Question : QMessageBox::NoIcon,
@@ -40,6 +44,13 @@ TPlatform TPlatform::Production(const QString& baseUrl) {
   p.chooseSaveFile = [](QWidget* parent, const QString& suggested) {
     return QFileDialog::getSaveFileName(parent, QStringLiteral("Export shortlist"), suggested,
                                         QStringLiteral("CSV files (*.csv)"));
+  };
+  p.notify = [](const QString& summary, const QString& body, std::function<void()> activated) {
+    // One notifier for the program, made (and so connected to the bus) by the
+    // first notification rather than at start-up; it goes with the application.
+    static QPointer<DesktopNotifier> shared;
+    if (!shared) shared = new DesktopNotifier(qApp);
+    shared->notify(summary, body, std::move(activated));
   };
   return p;
 }

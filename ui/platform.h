@@ -47,7 +47,8 @@ struct TPlatform {
   }
 
   // The real thing for the service at `baseUrl`: the user's documents folder,
-  // QMessageBox, QDesktopServices and the system clock.
+  // QMessageBox, QDesktopServices, the system clock and the desktop's
+  // notification service.
   static TPlatform Production(const QString& baseUrl);
 };
 

@@ -73,7 +73,7 @@ version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 [[ -n $(field Architecture) && $(field Architecture) != all ]] || fail "Architecture is '$(field Architecture)'"
 depends="$(field Depends)"
 [[ -n $depends ]] || fail "no Depends (shared library dependencies were not computed)"
-for lib in libqt6core6 libqt6gui6 libqt6widgets6 libcurl4 libc6; do
+for lib in libqt6core6 libqt6gui6 libqt6widgets6 libqt6dbus6 libcurl4 libc6; do
   grep -Eq "(^|, )$lib( |,|$)" <<<"$depends" || fail "Depends lacks $lib: $depends"
 done
 
