@@ -3,9 +3,11 @@
 #include <QRegularExpression>
 #include <atomic>
 #include <map>
+#include <optional>
 #include <pugixml.hpp>
 #include <set>
 
+#include "demo_service/stock_date.h"
 #include "tests/demo/demo_fixture.h"
 
 namespace {
@@ -227,5 +229,43 @@ TEST_F(DemoStock, ATradersListingIsInTheNextSearchAndDoesNotMoveWithTheDays) {
     EXPECT_EQ(RowsOf(after, QStringLiteral("AB12 CDE")), std::vector<QString>{QStringLiteral("450.00 t")}) << next;
     EXPECT_EQ(RowsOf(after, QStringLiteral("ROS 3")), std::vector<QString>{QStringLiteral("2999.00 t")}) << next;
     EXPECT_TRUE(RowsOf(SearchReply(word, 20, 2700), QStringLiteral("ROS 3")).empty()) << next;
+  }
+}
+
+TEST(DemoStockDate, TheOperatorNamesADateOrHowManyDaysFromToday) {
+  const QDate today(2026, 12, 13);
+  const struct {
+    const char* given;
+    std::optional<qint64> shift;
+  } cases[] = {
+      {"2026-12-14", 1},
+      {"2026-12-13", 0},
+      {"2025-12-13", -365},
+      {"2000-01-01", -9843},
+      {"2099-12-31", 26681},
+      {"+1", 1},
+      {"-1", -1},
+      {"0", 0},
+      {"7", 7},
+      {"3650", 3650},
+      {"-3650", -3650},
+      {"3651", {}},
+      {"-3651", {}},
+      {"99999", {}},
+      {"1999-12-31", {}},
+      {"2100-01-01", {}},
+      {"2026-02-30", {}},
+      {"2026-2-3", {}},
+      {"14/12/2026", {}},
+      {"2026-12-14T00:00", {}},
+      {"1.5", {}},
+      {"+", {}},
+      {" 1", {}},
+      {"tomorrow", {}},
+      {"", {}},
+      {"\xd9\xa1", {}},  // an Arabic-Indic one
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(demo::ReadDayShift(QString::fromUtf8(c.given), today), c.shift) << "'" << c.given << "'";
   }
 }
