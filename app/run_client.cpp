@@ -10,6 +10,7 @@
 
 #include "app/tform1.h"
 #include "demo_service/demo_server.h"
+#include "demo_service/stock_date.h"
 #include "service/command_line.h"
 #include "service/curl_library.h"
 #include "service/service_choice.h"
@@ -63,18 +64,28 @@ std::optional<int> ReadCommandLine(int argc, char* argv[], ClientProgram program
                                      QStringLiteral("Demo only: allow N searches in 10 seconds, then answer \"too many "
                                                     "requests\" (0: no limit)."),
                                      QStringLiteral("N"));
+  const QCommandLineOption today(QStringLiteral("today"),
+                                 QStringLiteral("Demo only: offer the stock of DAY, a date (YYYY-MM-DD) or a number "
+                                                "of days from today (-1: yesterday), and go on from there day by day."),
+                                 QStringLiteral("DAY"));
   if (!alias) {
     cl.addOption(service);
     cl.addOption(demo);
   }
   cl.addOption(latency);
   cl.addOption(rateLimit);
+  cl.addOption(today);
   if (const std::optional<int> done = cl.parse(argc, argv)) return done;
   if (!cl.readInt(latency, 0, 60000, options.demoOptions.latencyMs) ||
       !cl.readInt(rateLimit, 0, 1000000, options.demoOptions.rateLimit)) {
     return ProgramCommandLine::kUsageError;
   }
-  options.demoOptionsGiven = cl.isSet(latency) || cl.isSet(rateLimit);
+  if (cl.isSet(today)) {
+    const std::optional<qint64> shift = demo::ReadDayShift(cl.value(today), QDate::currentDate());
+    if (!shift) return cl.usageError(demo::DayShiftError(cl.value(today)));
+    options.demoOptions.stockDate = demo::ShiftedDate(*shift);
+  }
+  options.demoOptionsGiven = cl.isSet(latency) || cl.isSet(rateLimit) || cl.isSet(today);
   options.demo = alias || cl.isSet(demo);
   if (!alias && cl.isSet(service)) {
     if (options.demo) return cl.usageError(QStringLiteral("--demo and --service cannot be used together."));
@@ -133,8 +144,8 @@ int RunClient(int argc, char* argv[], ClientProgram program, const std::function
   }
   const bool demoService = choice.source == ServiceSource::BuiltInDemo;
   if (options.demoOptionsGiven && !demoService) {
-    PrintError(QStringLiteral("tarnwick: --latency and --rate-limit apply to the built-in demo service only; this "
-                              "run uses %1 from %2.\nTry 'tarnwick --help' for more information.")
+    PrintError(QStringLiteral("tarnwick: --latency, --rate-limit and --today apply to the built-in demo service "
+                              "only; this run uses %1 from %2.\nTry 'tarnwick --help' for more information.")
                    .arg(choice.baseUrl, DescribeSource(choice.source, inputs.settingsPath)));
     return ProgramCommandLine::kUsageError;
   }

@@ -10,6 +10,7 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include "demo_service/connection_pool.h"
@@ -107,21 +108,29 @@ struct DemoService::Impl : ServiceCore {
     bool mirror;
   };
 
-  // Every entry a search for the word offers within the budget. A group
-  // counts, prices and dates exactly the plates its range pages list for that
-  // budget. Its age is its oldest plate's: the group is offered whenever any
-  // of its plates fits the vehicle. Range pages know no vehicle age, so they
-  // list every plate of the range, and each plate's details say which
-  // vehicles it fits.
-  std::vector<Entry> entriesFor(const QString& word, double budget) {
+  // Every entry a search for the word offers within the budget on the day. A
+  // group counts, prices and dates exactly the plates its range pages list for
+  // that budget and day. Its age is its oldest plate's: the group is offered
+  // whenever any of its plates fits the vehicle. Range pages know no vehicle
+  // age, so they list every plate of the range, and each plate's details say
+  // which vehicles it fits. A trader's listing that reads as the word is
+  // listed from the moment it is stored, and stands in for the same plate of
+  // the generated stock.
+  std::vector<Entry> entriesFor(const QString& word, double budget, qint64 day) {
     std::vector<Entry> entries;
+    std::set<QString> listedByTraders;
+    for (Entry& e : traderEntries(word)) {
+      listedByTraders.insert(Compact(e.chars));
+      if (e.low <= budget) entries.push_back(std::move(e));
+    }
     for (const Reading& r : ReadingsOf(word, options.today)) {
       if (r.isRange()) {
         std::vector<Registration> offered;
         double low = 0, high = 0;
         int age = 0;
         for (const Registration& p : ExpandRange(r.pattern, options.today, kRangePlates)) {
-          const double price = AskingPrice(p);
+          if (!OnOffer(p.text, day)) continue;
+          const double price = AskingPrice(p, day);
           if (price > budget) continue;
           low = offered.empty() ? price : std::min(low, price);
           high = std::max(high, price);
@@ -130,6 +139,7 @@ struct DemoService::Impl : ServiceCore {
         }
         if (offered.size() == 1) {
           const Registration& p = offered.front();
+          if (listedByTraders.count(Compact(p.text))) continue;
           entries.push_back(
               {AgeValue(p), r.score(), 1, low, low, SourceOf(p.text), p.text, link(p.text, SourceOf(p.text)), false});
         } else if (offered.size() > 1) {
@@ -139,14 +149,23 @@ struct DemoService::Impl : ServiceCore {
         }
       } else {
         const std::optional<Registration> reg = ParseRegistration(r.pattern, options.today);
-        if (!reg || AskingPrice(*reg) > budget) continue;
+        if (!reg || !OnOffer(reg->text, day) || listedByTraders.count(Compact(reg->text))) continue;
+        const double price = AskingPrice(*reg, day);
+        if (price > budget) continue;
         const char source = SourceOf(reg->text);
-        const double price = AskingPrice(*reg);
         entries.push_back(
             {AgeValue(*reg), r.score(), 1, price, price, source, reg->text, link(reg->text, source), r.mirror});
       }
     }
-    // Plates that traders list here and that read as the word.
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+      return a.score != b.score ? a.score < b.score : a.low < b.low;
+    });
+    return entries;
+  }
+
+  // Plates that traders list here and that read as the word, whatever their price.
+  std::vector<Entry> traderEntries(const QString& word) {
+    std::vector<Entry> entries;
     for (const Listing& l : store->liveListings()) {
       const QString plate = Compact(l.vrm);
       bool reads = Compact(l.keyword) == word;
@@ -159,15 +178,12 @@ struct DemoService::Impl : ServiceCore {
       bool ok = false;
       const double price = l.price.toDouble(&ok);
       // A price kept before prices were checked could be NaN, which passes any budget.
-      if (!ok || !std::isfinite(price) || price > budget) continue;
+      if (!ok || !std::isfinite(price)) continue;
       int subs = 0;
       for (int i = 0; i < std::min(plate.size(), word.size()); ++i) subs += plate.at(i) != word.at(i);
       entries.push_back({reg ? AgeValue(*reg) : -1, ReadingScore(subs, 0), 1, price, price, 't',
                          reg ? reg->text : l.vrm, l.url.isEmpty() ? link(l.vrm, 't') : l.url, false});
     }
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-      return a.score != b.score ? a.score < b.score : a.low < b.low;
-    });
     return entries;
   }
 
@@ -192,7 +208,8 @@ struct DemoService::Impl : ServiceCore {
       return;
     }
     delay();
-    const std::vector<Entry> all = entriesFor(word, maxPrice);
+    const QDate date = stockDate();
+    const std::vector<Entry> all = entriesFor(word, maxPrice, StockDay(date));
     QString body;
     int shown = 0;
     for (const Entry& e : all) {
@@ -207,11 +224,12 @@ struct DemoService::Impl : ServiceCore {
                    Esc(e.chars), Esc(e.link), e.mirror ? QStringLiteral(" v=\"1\"") : QString());
       ++shown;
     }
-    log(QStringLiteral("search %1 accuracy %2 budget %3 age %4: %5 of %6")
+    log(QStringLiteral("search %1 accuracy %2 budget %3 age %4 on %5: %6 of %7")
             .arg(word)
             .arg(accuracy)
             .arg(maxPrice)
             .arg(maxAge)
+            .arg(date.toString(Qt::ISODate))
             .arg(shown)
             .arg(all.size()));
     Xml(res, QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<results>\n  <query word=\"%1\" "
@@ -241,12 +259,14 @@ struct DemoService::Impl : ServiceCore {
     constexpr qint64 kPageSize = 20;
     const qint64 first = page * kPageSize;  // 64-bit: a huge page must not wrap round to page 0
     const std::vector<Registration> plates = ExpandRange(pattern, options.today, kRangePlates);
+    const qint64 day = stockDay();
     QString body;
     qint64 index = 0;
     int shown = 0;
     for (const Registration& p : plates) {
+      if (!OnOffer(p.text, day)) continue;
       const char source = SourceOf(p.text);
-      const double price = AskingPrice(p);
+      const double price = AskingPrice(p, day);
       if (price > *budget) continue;
       if (index++ < first) continue;
       if (shown == kPageSize) break;
@@ -264,11 +284,17 @@ struct DemoService::Impl : ServiceCore {
             .arg(body));
   }
 
+  bool listedByTrader(const QString& plateText) {
+    const std::vector<Listing> listings = store->liveListings();
+    return std::any_of(listings.begin(), listings.end(),
+                       [&](const Listing& l) { return Compact(l.vrm) == Compact(plateText); });
+  }
+
   // How many plates a Medium search with no budget limit offers for the word,
   // for a vehicle of any age: what a dictionary list shows next to it.
   int plateCount(const QString& word) {
     int n = 0, rows = 0;
-    for (const Entry& e : entriesFor(word, kMaxBudget)) {
+    for (const Entry& e : entriesFor(word, kMaxBudget, stockDay())) {
       if (e.score > 2) continue;
       n += e.count;
       if (++rows == kSearchRows) break;
@@ -379,10 +405,12 @@ struct DemoService::Impl : ServiceCore {
     server.Get(R"(/plate/([A-Za-z0-9]{1,8}))", guard([this](const httplib::Request& req, httplib::Response& res) {
                  const QString plate = QString::fromStdString(req.matches[1]).toUpper();
                  const std::optional<Registration> reg = ParseRegistration(plate, options.today);
-                 Html(res, reg ? reg->text : plate,
-                      reg ? QStringLiteral("<p>A %1 registration, offered in the Tarnwick demo.</p>")
-                                .arg(FormatName(reg->format).toLower())
-                          : QStringLiteral("<p>Not a valid registration.</p>"));
+                 if (!reg) return Html(res, plate, QStringLiteral("<p>Not a valid registration.</p>"));
+                 const bool offered = OnOffer(reg->text, stockDay()) || listedByTrader(reg->text);
+                 Html(res, reg->text,
+                      QStringLiteral("<p>A %1 registration, %2 in the Tarnwick demo.</p>")
+                          .arg(FormatName(reg->format).toLower(),
+                               offered ? QStringLiteral("offered") : QStringLiteral("sold: no longer offered")));
                }));
   }
 };

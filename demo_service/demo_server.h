@@ -16,6 +16,10 @@ struct ServiceOptions {
   int latencyMs = 0;  // added before every search, range and list reply
   int rateLimit = 0;  // searches allowed per client in 10 s; 0: no limit
   QDate today = QDate::currentDate();
+  // The demo's date: whose stock is offered (plates sold, listed and cut in
+  // price day by day); the system's date when empty. Age identifiers follow
+  // `today` whatever it says.
+  std::function<QDate()> stockDate;
   bool quiet = false;                           // no log lines at all
   std::function<void(const QString&)> logLine;  // where log lines go; standard error when empty
   std::function<QDateTime()> clock;             // when codes are sent and checked; the system clock when empty

@@ -60,8 +60,8 @@ class DictionaryScripts {
     Xml(res, xml + QStringLiteral("</list>\n"));
   }
 
-  // Plates of one interesting kind (subnum 1 to 11), at the prices and from the
-  // sources a search shows them with.
+  // Plates of one interesting kind (subnum 1 to 11) offered today, at the
+  // prices and from the sources a search shows them with.
   void interesting(const httplib::Request& req, httplib::Response& res) const {
     bool ok = false;
     const int subnum = Param(req, "subnum").toInt(&ok);
@@ -71,19 +71,26 @@ class DictionaryScripts {
       return;
     }
     core_.delay();
+    const qint64 day = core_.stockDay();
     QString xml = kXmlDeclaration + QStringLiteral("<list>\n");
-    for (const Registration& plate : InterestingPlates(subnum, core_.options.today)) {
+    int listed = 0;
+    for (const Registration& plate : InterestingPlates(subnum, core_.options.today, 2 * kInterestingPlates)) {
+      if (!OnOffer(plate.text, day)) continue;
+      if (listed++ == kInterestingPlates) break;
       const char source = SourceOf(plate.text);
       const QString sourceWord = source == 'd'   ? QStringLiteral("dvla")
                                  : source == 'e' ? QStringLiteral("ebay")
                                                  : QStringLiteral("trader");
       xml += QStringLiteral("  <item label=\"%1\" plate=\"%1\" price_text=\"£%2\" source=\"%3\" destination=\"%4\"/>\n")
-                 .arg(Esc(plate.text), Money(AskingPrice(plate)), sourceWord, Esc(core_.link(plate.text, source)));
+                 .arg(Esc(plate.text), Money(AskingPrice(plate, day)), sourceWord, Esc(core_.link(plate.text, source)));
     }
     Xml(res, xml + QStringLiteral("</list>\n"));
   }
 
  private:
+  // The most plates an interesting list holds.
+  static constexpr int kInterestingPlates = 20;
+
   ServiceCore& core_;
   std::function<int(const QString&)> plateCount_;
 };

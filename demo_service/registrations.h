@@ -75,12 +75,8 @@ uint64_t StableHash(const QString& text, uint64_t seed = 0);
 char SourceOf(const QString& plateText);
 
 // Price in pounds: by format and length, dearer when shorter and when it reads
-// closer (score 1 exact), as sold by the source.
+// closer (score 1 exact), as sold by the source. What a plate is offered for on
+// a given day is the stock's (stock.h).
 double PriceOf(const Registration& r, int score, char source);
-// What a plate is offered for, whichever word it was found for: the same in
-// search rows, range pages and lists.
-inline double AskingPrice(const Registration& r) {
-  return PriceOf(r, 2, SourceOf(r.text));
-}
 
 }  // namespace demo

@@ -15,6 +15,7 @@
 #include "demo_service/demo_server.h"
 #include "demo_service/registrations.h"
 #include "demo_service/replies.h"
+#include "demo_service/stock.h"
 #include "demo_service/trader_store.h"
 
 namespace demo {
@@ -41,6 +42,10 @@ struct ServiceCore {
   }
 
   QDateTime now() const { return options.clock ? options.clock() : QDateTime::currentDateTimeUtc(); }
+
+  // The demo's date, and its day number: whose stock a reply offers.
+  QDate stockDate() const { return options.stockDate ? options.stockDate() : QDate::currentDate(); }
+  qint64 stockDay() const { return StockDay(stockDate()); }
 
   QString outboxPath() const { return QDir(options.dataDir).filePath(QStringLiteral("outbox.txt")); }
 

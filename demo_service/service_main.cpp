@@ -1,4 +1,4 @@
-// tarnwick-service [--port N] [--data DIR] [--latency MS] [--rate-limit N] [--quiet]
+// tarnwick-service [--port N] [--data DIR] [--latency MS] [--rate-limit N] [--today DAY] [--quiet]
 // The demo web service on 127.0.0.1 until interrupted.
 #include <QCoreApplication>
 #include <QDir>
@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "demo_service/demo_server.h"
+#include "demo_service/stock_date.h"
 #include "service/command_line.h"
 #include "tarnwick_version.h"
 
@@ -31,8 +32,14 @@ int main(int argc, char** argv) {
       QStringLiteral("rate-limit"),
       QStringLiteral("Allow N searches per client in 10 seconds, then answer \"too many requests\" (0: no limit)."),
       QStringLiteral("N"));
+  const QCommandLineOption todayOption(
+      QStringLiteral("today"),
+      QStringLiteral("Offer the stock of DAY, a date (YYYY-MM-DD) or a number of days from today (-1: yesterday), "
+                     "and go on from there day by day: each day some plates are sold, some listed and some cheaper. "
+                     "Age identifiers follow the real date."),
+      QStringLiteral("DAY"));
   const QCommandLineOption quietOption(QStringLiteral("quiet"), QStringLiteral("Write no log lines."));
-  for (const auto* option : {&portOption, &dataOption, &latencyOption, &rateLimitOption, &quietOption}) {
+  for (const auto* option : {&portOption, &dataOption, &latencyOption, &rateLimitOption, &todayOption, &quietOption}) {
     cl.addOption(*option);
   }
   if (const std::optional<int> done = cl.parse(argc, argv)) return *done;
@@ -45,6 +52,11 @@ int main(int argc, char** argv) {
   if (cl.isSet(dataOption)) {
     options.dataDir = cl.value(dataOption);
     if (options.dataDir.isEmpty()) return cl.usageError(QStringLiteral("--data needs a folder."));
+  }
+  if (cl.isSet(todayOption)) {
+    const std::optional<qint64> shift = demo::ReadDayShift(cl.value(todayOption), QDate::currentDate());
+    if (!shift) return cl.usageError(demo::DayShiftError(cl.value(todayOption)));
+    options.stockDate = demo::ShiftedDate(*shift);
   }
   options.quiet = cl.isSet(quietOption);
 

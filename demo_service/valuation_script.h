@@ -37,10 +37,16 @@ class ValuationScript {
     const double mid = RoundTen(reading ? std::max(alone, PriceOf(*reg, reading->score(), 'd')) : alone);
     const double low = RoundTen(mid * 0.8), high = RoundTen(mid * 1.3);
 
+    // The similar plates offered today, at today's prices.
+    const qint64 day = core_.stockDay();
     double sum = 0;
-    const std::vector<Registration> comparables = Neighbours(*reg, core_.options.today, kComparables);
-    for (const Registration& p : comparables) sum += AskingPrice(p);
-    const int count = static_cast<int>(comparables.size());
+    int count = 0;
+    for (const Registration& p : Neighbours(*reg, core_.options.today, 2 * kComparables)) {
+      if (count == kComparables) break;
+      if (!OnOffer(p.text, day)) continue;
+      sum += AskingPrice(p, day);
+      ++count;
+    }
     const QString format = FormatName(reg->format);
     const QString kind = reg->format == Format::NorthernIreland ? format : format.toLower();
     QString basis =

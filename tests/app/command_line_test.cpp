@@ -85,6 +85,7 @@ TEST_F(CommandLineTest, VersionAndHelpComeFromTheProjectAndEndTheProgram) {
     EXPECT_TRUE(help.out.startsWith(QStringLiteral("Usage: %1 [options]").arg(QLatin1String(name))))
         << help.out.toStdString();
     EXPECT_TRUE(help.out.contains(QStringLiteral("--version"))) << name;
+    EXPECT_TRUE(help.out.contains(QStringLiteral("--today <DAY>"))) << name;  // every way to run the demo
   }
   // The client's help says where the service comes from.
   const ProgramRun help = Start(kClient, {QStringLiteral("--help")});
@@ -108,6 +109,10 @@ TEST_F(CommandLineTest, UnknownOptionsAndBadValuesAreRefusedWithStatusTwo) {
       {kClient,
        {QStringLiteral("--demo"), QStringLiteral("--rate-limit"), QStringLiteral("2.5")},
        "--rate-limit takes a whole number"},
+      {kClient,
+       {QStringLiteral("--demo"), QStringLiteral("--today"), QStringLiteral("tomorrow")},
+       "--today takes a date from 2000-01-01 to 2099-12-31 (YYYY-MM-DD) or a whole number of days from -3650 to 3650 "
+       "(-1: yesterday), not 'tomorrow'"},
       {kClient, {QStringLiteral("--service")}, "Missing value after '--service'"},
       {kClient,
        {QStringLiteral("--demo"), QStringLiteral("--service=https://127.0.0.1:1/")},
@@ -117,17 +122,22 @@ TEST_F(CommandLineTest, UnknownOptionsAndBadValuesAreRefusedWithStatusTwo) {
        {QStringLiteral("--service=https://127.0.0.1:1/"), QStringLiteral("--latency=5")},
        "apply to the built-in demo service only"},
       {kClient,
+       {QStringLiteral("--service=https://127.0.0.1:1/"), QStringLiteral("--today=+1")},
+       "--latency, --rate-limit and --today apply to the built-in demo service only"},
+      {kClient,
        {QStringLiteral("--service"), QStringLiteral("http://example.org/")},
        "will not use the service address \"http://example.org/\" from --service: plain http:// is only allowed for "
        "this computer"},
       {kClient, {QStringLiteral("--service=ftp://127.0.0.1/")}, "ftp:// addresses are not used"},
       {kDemo, {QStringLiteral("--service=https://127.0.0.1:1/")}, "Unknown option 'service'"},
       {kDemo, {QStringLiteral("--latency"), QStringLiteral("abc")}, "--latency takes a whole number"},
+      {kDemo, {QStringLiteral("--today=2026-02-30")}, "--today takes a date"},
       {kService, {QStringLiteral("--port"), QStringLiteral("70000")}, "--port takes a whole number from 0 to 65535"},
       {kService, {QStringLiteral("--port"), QStringLiteral("abc")}, "--port takes a whole number"},
       {kService, {QStringLiteral("--latency"), QStringLiteral("abc")}, "--latency takes a whole number"},
       {kService, {QStringLiteral("--rate-limit"), QStringLiteral("-3")}, "--rate-limit takes a whole number"},
       {kService, {QStringLiteral("--data=")}, "--data needs a folder"},
+      {kService, {QStringLiteral("--today"), QStringLiteral("3651")}, "--today takes a date"},
       {kService, {QStringLiteral("--bogus")}, "Unknown option 'bogus'"},
   };
   for (const Case& c : cases) {

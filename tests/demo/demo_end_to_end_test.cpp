@@ -41,6 +41,7 @@ class DemoEndToEndTest : public ::testing::Test {
     demo::ServiceOptions options;
     options.dataDir = data.path();
     options.quiet = true;
+    options.stockDate = [] { return QDate(2026, 12, 12); };  // the same stock every run
     service = std::make_unique<demo::DemoService>(options);
     service->start();
     form = std::make_unique<TForm1>(platform.make(service->baseUrl()));

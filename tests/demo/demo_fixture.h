@@ -12,12 +12,14 @@
 #include "service/service_text.h"
 
 // A demo service on 127.0.0.1 with its data in a temporary folder, on a fixed
-// day, and the client's own HTTP layer to talk to it.
+// day with that day's stock, and the client's own HTTP layer to talk to it.
 class DemoFixture : public ::testing::Test {
  protected:
   QTemporaryDir data;
   std::unique_ptr<demo::DemoService> service;
   QString base;
+  // The day whose stock the service offers unless a test names another.
+  static inline const QDate kStockDate{2026, 12, 12};
 
   void SetUp() override { Start({}); }
 
@@ -26,6 +28,7 @@ class DemoFixture : public ::testing::Test {
     options.dataDir = data.path();
     options.quiet = true;
     options.today = QDate(2026, 12, 12);
+    if (!options.stockDate) options.stockDate = [] { return kStockDate; };
     service = std::make_unique<demo::DemoService>(options);
     service->start();
     base = service->baseUrl();
