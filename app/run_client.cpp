@@ -8,8 +8,8 @@
 #include <exception>
 #include <memory>
 
+#include "app/demo_process.h"
 #include "app/tform1.h"
-#include "demo_service/demo_server.h"
 #include "demo_service/stock_date.h"
 #include "service/command_line.h"
 #include "service/curl_library.h"
@@ -34,8 +34,8 @@ QString SettingsFilePath() {
 struct ClientOptions {
   bool demo = false;
   std::optional<QString> service;
-  demo::ServiceOptions demoOptions;
-  bool demoOptionsGiven = false;
+  // What the demo service is started with (--latency, --rate-limit, --today), checked here.
+  QStringList demoOptions;
 };
 
 // Reads the command line; an exit status when the program is done already.
@@ -76,16 +76,18 @@ std::optional<int> ReadCommandLine(int argc, char* argv[], ClientProgram program
   cl.addOption(rateLimit);
   cl.addOption(today);
   if (const std::optional<int> done = cl.parse(argc, argv)) return done;
-  if (!cl.readInt(latency, 0, 60000, options.demoOptions.latencyMs) ||
-      !cl.readInt(rateLimit, 0, 1000000, options.demoOptions.rateLimit)) {
+  int latencyMs = 0;
+  int rateLimitPerTen = 0;
+  if (!cl.readInt(latency, 0, 60000, latencyMs) || !cl.readInt(rateLimit, 0, 1000000, rateLimitPerTen)) {
     return ProgramCommandLine::kUsageError;
   }
-  if (cl.isSet(today)) {
-    const std::optional<qint64> shift = demo::ReadDayShift(cl.value(today), QDate::currentDate());
-    if (!shift) return cl.usageError(demo::DayShiftError(cl.value(today)));
-    options.demoOptions.stockDate = demo::ShiftedDate(*shift);
+  if (cl.isSet(today) && !demo::ReadDayShift(cl.value(today), QDate::currentDate())) {
+    return cl.usageError(demo::DayShiftError(cl.value(today)));
   }
-  options.demoOptionsGiven = cl.isSet(latency) || cl.isSet(rateLimit) || cl.isSet(today);
+  for (const QCommandLineOption* option : {&latency, &rateLimit, &today}) {
+    if (cl.isSet(*option))
+      options.demoOptions << QStringLiteral("--") + option->names().constFirst() << cl.value(*option);
+  }
   options.demo = alias || cl.isSet(demo);
   if (!alias && cl.isSet(service)) {
     if (options.demo) return cl.usageError(QStringLiteral("--demo and --service cannot be used together."));
@@ -143,7 +145,7 @@ int RunClient(int argc, char* argv[], ClientProgram program, const std::function
                   choice.source == ServiceSource::CommandLine ? ProgramCommandLine::kUsageError : 1);
   }
   const bool demoService = choice.source == ServiceSource::BuiltInDemo;
-  if (options.demoOptionsGiven && !demoService) {
+  if (!options.demoOptions.isEmpty() && !demoService) {
     PrintError(QStringLiteral("tarnwick: --latency, --rate-limit and --today apply to the built-in demo service "
                               "only; this run uses %1 from %2.\nTry 'tarnwick --help' for more information.")
                    .arg(choice.baseUrl, DescribeSource(choice.source, inputs.settingsPath)));
@@ -155,25 +157,22 @@ int RunClient(int argc, char* argv[], ClientProgram program, const std::function
   QApplication::setDesktopFileName(QStringLiteral("uk.tarnwick.Tarnwick"));
   ApplyDarkTheme(app);
 
-  std::unique_ptr<demo::DemoService> demo;
+  DemoProcess demo;
   QString baseUrl = choice.baseUrl;
   if (demoService) {
     // The demo keeps its traders and its outbox in one place, whichever program started it.
-    options.demoOptions.dataDir = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
-                                      .filePath(QStringLiteral("tarnwick-demo"));
-    try {
-      demo = std::make_unique<demo::DemoService>(options.demoOptions);
-      demo->startPreferring(kBuiltInDemoPort);
-    } catch (const std::exception& e) {
-      const QString message =
-          QStringLiteral("The built-in demo service could not start: %1").arg(QString::fromLocal8Bit(e.what()));
+    const QString dataDir = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+                                .filePath(QStringLiteral("tarnwick-demo"));
+    QString error;
+    if (!demo.start(dataDir, kBuiltInDemoPort, options.demoOptions, error)) {
+      const QString message = QStringLiteral("The built-in demo service could not start: %1").arg(error);
       PrintError(QStringLiteral("tarnwick: ") + message);
       MakeMessageBox(nullptr, message, false)->exec();
       return 1;
     }
-    baseUrl = demo->baseUrl();
+    baseUrl = demo.baseUrl();
     PrintError(QStringLiteral("Tarnwick demo: service at %1\nTrader verification e-mails are written to %2")
-                   .arg(baseUrl, demo->outboxPath()));
+                   .arg(baseUrl, demo.outboxPath()));
   }
 
   int rc = 0;
@@ -186,8 +185,8 @@ int RunClient(int argc, char* argv[], ClientProgram program, const std::function
     rc = QApplication::exec();
   }
   // The window has gone, and with it every exchange: closing cancelled them and
-  // waited for their threads.
-  demo.reset();
+  // waited for their threads. The demo, if it ran, stops now.
+  demo.stop();
   ShutdownCurl();
   return rc;
 }

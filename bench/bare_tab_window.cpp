@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QTabWidget>
 
+#include "bench/quit_after.h"
+
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QTabWidget tabs;
@@ -13,5 +15,6 @@ int main(int argc, char** argv) {
   }
   tabs.resize(394, 566);
   tabs.show();
+  QuitAfterIfAsked();
   return QApplication::exec();
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/run_client.h"
+#include "bench/quit_after.h"
 #include "ui/platform.h"
 
 int main(int argc, char* argv[]) {
@@ -15,6 +16,8 @@ int main(int argc, char* argv[]) {
   args.insert(args.begin() + (argc > 0 ? 1 : 0), service);
   args.push_back(nullptr);
   int count = static_cast<int>(args.size()) - 1;
-  return RunClient(count, args.data(), ClientProgram::Tarnwick,
-                   [&](TPlatform& platform) { platform.documentsDir = documents.path(); });
+  return RunClient(count, args.data(), ClientProgram::Tarnwick, [&](TPlatform& platform) {
+    platform.documentsDir = documents.path();
+    QuitAfterIfAsked();
+  });
 }

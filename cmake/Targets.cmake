@@ -21,6 +21,9 @@ function(tarnwick_target name kind)
     add_library(${name} STATIC ${ARG_SOURCES})
   elseif(kind STREQUAL "EXECUTABLE")
     add_executable(${name} ${ARG_SOURCES})
+    # The programs sit together at the top of the build folder, as the README
+    # names them (build/tarnwick) and as the client looks for the demo service.
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
   else()
     message(FATAL_ERROR "tarnwick_target(${name}): LIBRARY or EXECUTABLE, not ${kind}")
   endif()

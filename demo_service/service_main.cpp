@@ -1,4 +1,5 @@
-// tarnwick-service [--port N] [--data DIR] [--latency MS] [--rate-limit N] [--today DAY] [--quiet]
+// tarnwick-service [--port N | --prefer-port N] [--data DIR] [--latency MS] [--rate-limit N] [--today DAY]
+//                  [--quiet] [--announce]
 // The demo web service on 127.0.0.1 until interrupted.
 #include <QCoreApplication>
 #include <QDir>
@@ -38,16 +39,29 @@ int main(int argc, char** argv) {
                      "and go on from there day by day: each day some plates are sold, some listed and some cheaper. "
                      "Age identifiers follow the real date."),
       QStringLiteral("DAY"));
+  const QCommandLineOption preferPortOption(
+      QStringLiteral("prefer-port"), QStringLiteral("Listen on this port when it is free, else on any free port."),
+      QStringLiteral("N"));
   const QCommandLineOption quietOption(QStringLiteral("quiet"), QStringLiteral("Write no log lines."));
-  for (const auto* option : {&portOption, &dataOption, &latencyOption, &rateLimitOption, &todayOption, &quietOption}) {
+  const QCommandLineOption announceOption(
+      QStringLiteral("announce"),
+      QStringLiteral("Once listening, write one line to standard output: \"listening\", the base URL and the "
+                     "verification e-mails' file, separated by tabs (for the client that starts the demo)."));
+  for (const auto* option : {&portOption, &preferPortOption, &dataOption, &latencyOption, &rateLimitOption,
+                             &todayOption, &quietOption, &announceOption}) {
     cl.addOption(*option);
   }
   if (const std::optional<int> done = cl.parse(argc, argv)) return *done;
   demo::ServiceOptions options;
   int port = 8080;
-  if (!cl.readInt(portOption, 0, 65535, port) || !cl.readInt(latencyOption, 0, 60000, options.latencyMs) ||
+  int preferredPort = 0;
+  if (!cl.readInt(portOption, 0, 65535, port) || !cl.readInt(preferPortOption, 1, 65535, preferredPort) ||
+      !cl.readInt(latencyOption, 0, 60000, options.latencyMs) ||
       !cl.readInt(rateLimitOption, 0, 1000000, options.rateLimit)) {
     return ProgramCommandLine::kUsageError;
+  }
+  if (cl.isSet(portOption) && cl.isSet(preferPortOption)) {
+    return cl.usageError(QStringLiteral("--port and --prefer-port cannot be used together."));
   }
   if (cl.isSet(dataOption)) {
     options.dataDir = cl.value(dataOption);
@@ -69,9 +83,18 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);  // before any thread starts
   try {
     demo::DemoService service(options);
-    service.start("127.0.0.1", port);
+    if (cl.isSet(preferPortOption)) {
+      service.startPreferring(preferredPort);
+    } else {
+      service.start("127.0.0.1", port);
+    }
     std::fprintf(stderr, "[tarnwick-service] base URL %s; verification codes go to %s\n",
                  service.baseUrl().toLocal8Bit().constData(), service.outboxPath().toLocal8Bit().constData());
+    if (cl.isSet(announceOption)) {
+      std::printf("listening\t%s\t%s\n", service.baseUrl().toUtf8().constData(),
+                  service.outboxPath().toUtf8().constData());
+      std::fflush(stdout);
+    }
     int received = 0;
     sigwait(&signals, &received);
     service.stop();
