@@ -208,6 +208,27 @@ TEST(ShortlistCsv, QuotesWhatNeedsQuotingAndDefusesFormulas) {
   EXPECT_EQ(ShortlistCsv({}), QByteArray("Registration,Word,Price,Source,Link,Saved\r\n"));
 }
 
+// A line break inside a field is part of the field: quoted, it does not end the
+// record, whether it is a carriage return, a line feed or both.
+TEST(ShortlistCsv, AFieldWithALineBreakIsQuoted) {
+  const struct {
+    QString link;
+    QString written;
+  } cases[] = {
+      {QStringLiteral("a\rb"), QStringLiteral("\"a\rb\"")},
+      {QStringLiteral("a\nb"), QStringLiteral("\"a\nb\"")},
+      {QStringLiteral("a\r\nb"), QStringLiteral("\"a\r\nb\"")},
+      {QStringLiteral("\n"), QStringLiteral("\"\n\"")},
+  };
+  for (const auto& c : cases) {
+    const std::vector<ShortlistEntry> entries{
+        {QStringLiteral("ROS 3"), QStringLiteral("ROSE"), QStringLiteral("£1"), SourceIcon::Dvla, c.link, {}}};
+    EXPECT_TRUE(QString::fromUtf8(ShortlistCsv(entries))
+                    .endsWith(QStringLiteral("\r\nROS 3,ROSE,£1,DVLA,") + c.written + QStringLiteral(",\r\n")))
+        << c.link.toStdString();
+  }
+}
+
 TEST(PlateDrawing, CharactersSitAtTheLegalSizesAndSpacing) {
   const struct {
     const char* registration;
