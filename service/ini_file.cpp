@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStringDecoder>
 
 // Keys and values are stored as the UTF-8 bytes they are; no wide-char conversion.
 #define SI_NO_CONVERSION
@@ -156,27 +157,54 @@ FileSaveResult SaveFileAtomically(const QString& path, const QByteArray& bytes, 
   return result;
 }
 
-bool HasControlCharacters(const QString& text) {
-  for (const QChar c : text) {
-    if (c.unicode() < 0x20 || c.unicode() == 0x7F) return true;
+namespace {
+
+// Unicode's control characters (U+0000–U+001F, U+007F–U+009F) and its format
+// characters: the invisible ones that steer how text around them is shown
+// (U+00AD, U+200B–U+200F, the direction controls, U+2060–U+2064, U+FEFF …).
+bool IsControlOrFormat(char32_t c) {
+  const QChar::Category category = QChar::category(c);
+  return category == QChar::Other_Control || category == QChar::Other_Format;
+}
+
+// Calls `each(codePoint, from, length)` for the characters of `text`, a
+// surrogate pair as one.
+template <typename Each>
+void ForEachCodePoint(const QString& text, Each each) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text.at(i);
+    if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+      each(QChar::surrogateToUcs4(c, text.at(i + 1)), i, 2);
+      ++i;
+    } else {
+      each(char32_t{c.unicode()}, i, 1);
+    }
   }
-  return false;
+}
+
+}  // namespace
+
+bool HasControlCharacters(const QString& text) {
+  bool found = false;
+  ForEachCodePoint(text, [&](char32_t c, qsizetype, qsizetype) { found = found || IsControlOrFormat(c); });
+  return found;
 }
 
 QString WithoutControlCharacters(const QString& text) {
   if (!HasControlCharacters(text)) return text;
   QString out;
   out.reserve(text.size());
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const char16_t u = text.at(i).unicode();
-    if (u == '\r' || u == '\n' || u == '\t') {
+  bool afterCarriageReturn = false;
+  ForEachCodePoint(text, [&](char32_t c, qsizetype from, qsizetype length) {
+    const bool lineFeedAfterReturn = c == '\n' && afterCarriageReturn;
+    afterCarriageReturn = c == '\r';
+    if (c == '\r' || c == '\n' || c == '\t') {
       // "\r\n" is one line break, one space.
-      if (u == '\r' && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n')) ++i;
-      out += QLatin1Char(' ');
-    } else if (u >= 0x20 && u != 0x7F) {
-      out += text.at(i);
+      if (!lineFeedAfterReturn) out += QLatin1Char(' ');
+    } else if (!IsControlOrFormat(c)) {
+      out += QStringView(text).mid(from, length);
     }
-  }
+  });
   return out;
 }
 
@@ -203,8 +231,12 @@ IniFile::IniFile(IniFile&&) noexcept = default;
 IniFile& IniFile::operator=(IniFile&&) noexcept = default;
 
 QString IniFile::value(const char* section, const char* key) const {
-  return QString::fromUtf8(data_->ini.GetValue(section, key, ""));
+  // A byte-order mark at the start of a value is a character of the value, to be
+  // seen by whoever checks it, not a mark to skip as QString::fromUtf8 would.
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+  return utf8.decode(data_->ini.GetValue(section, key, ""));
 }
+
 
 QStringList IniFile::keys(const char* section) const {
   CSimpleIniA::TNamesDepend names;

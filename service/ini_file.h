@@ -56,8 +56,12 @@ FileSaveResult SaveFileAtomically(const QString& path, const QByteArray& bytes,
                                   const FileWriter& write = {});
 
 // Line breaks and tabs become spaces and every other control character
-// (U+0000–U+001F, U+007F) is dropped, so a value always stays on its own line of
-// an INI file. Also used by the fields whose text ends up in one.
+// (U+0000–U+001F, U+007F–U+009F) is dropped, so a value always stays on its own
+// line of an INI file. So is every format character: the invisible ones that
+// steer how the text around them is shown (U+00AD, U+200B–U+200F, the direction
+// controls U+202A–U+202E and U+2066–U+2069, U+2060–U+2064, U+FEFF …). A value
+// that holds none reads back as it was written. Also used by the fields whose
+// text ends up in a file.
 QString WithoutControlCharacters(const QString& text);
 bool HasControlCharacters(const QString& text);
 
@@ -75,7 +79,8 @@ class IniFile {
   SettingsFileRead::Status status() const { return status_; }
   const QString& unreadableReason() const { return reason_; }
 
-  // Key and section names are matched without regard to letter case.
+  // Key and section names are matched without regard to letter case. The value
+  // is as the file holds it, control characters and all.
   QString value(const char* section, const char* key) const;
   QStringList keys(const char* section) const;
 

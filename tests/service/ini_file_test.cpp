@@ -134,9 +134,28 @@ TEST(SettingsFiles, ValuesLoseTheirControlCharacters) {
       {QStringLiteral("a\r\nb\tc"), QStringLiteral("a b c")},
       {QString::fromUtf8("x\0y\x1F\x7Fz", 7), QStringLiteral("xyz")},
       {QStringLiteral("Zoë £5"), QStringLiteral("Zoë £5")},
+      {QStringLiteral("a\u0085b\u009F"), QStringLiteral("ab")},  // C1 controls
+      // Format characters: invisible, and a direction control turns what follows around.
+      {QStringLiteral("\uFEFFZoë"), QStringLiteral("Zoë")},
+      {QStringLiteral("RO\u200BSE\u00AD"), QStringLiteral("ROSE")},
+      {QStringLiteral("\u202EESOR\u202C 1"), QStringLiteral("ESOR 1")},
+      {QStringLiteral("\u2066a\u2069\u202A\u202B\u202D"), QStringLiteral("a")},
+      {QStringLiteral("x\U000E0001y"), QStringLiteral("xy")},  // a format character past U+FFFF
+      {QStringLiteral("\U0001F451 \u00E9\u05D0"), QStringLiteral("\U0001F451 \u00E9\u05D0")},  // kept as they are
   };
   for (const auto& c : cases) {
     EXPECT_EQ(WithoutControlCharacters(c.in), c.out) << c.in.toStdString();
     EXPECT_EQ(HasControlCharacters(c.in), c.in != c.out) << c.in.toStdString();
   }
+}
+
+// A value is read as the file holds it: a byte-order mark that starts one is a
+// character of the value, not a mark to skip.
+TEST(SettingsFiles, AValueIsReadAsTheFileHoldsIt) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("settings.ini"));
+  WriteAll(path, "\xEF\xBB\xBF[A]\nbom=\xEF\xBB\xBFZo\xC3\xAB\nplain=Zo\xC3\xAB\n");
+  const IniFile ini(path);
+  EXPECT_EQ(ini.value("A", "bom"), QStringLiteral("\uFEFFZoë"));
+  EXPECT_EQ(ini.value("A", "plain"), QStringLiteral("Zoë"));
 }
