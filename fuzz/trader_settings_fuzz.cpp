@@ -40,7 +40,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const TraderSettings saved{QString::fromUtf8(parts.value(1)), QString::fromUtf8(parts.value(2)),
                              QString::fromUtf8(parts.value(3)), QString::fromUtf8(parts.value(4))};
-  FUZZ_EXPECT(SaveTraderSettingsFile(path, saved));
+  const FileSaveResult result = SaveTraderSettingsFile(path, saved);
+  FUZZ_EXPECT(result.saved);
+  // A file that could not be read is kept aside whole, never cut short.
+  if (!result.keptAsidePath.isEmpty()) {
+    QFile aside(result.keptAsidePath);
+    FUZZ_EXPECT(aside.open(QIODevice::ReadOnly) && aside.readAll() == parts.value(0));
+    aside.close();
+    QFile::remove(result.keptAsidePath);
+  }
   const TraderSettings again = LoadTraderSettingsFile(path);
   FUZZ_EXPECT(again.token == Stored(saved.token));
   FUZZ_EXPECT(again.name == Stored(saved.name));

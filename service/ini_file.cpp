@@ -208,6 +208,16 @@ QString WithoutControlCharacters(const QString& text) {
   return out;
 }
 
+QString TextFileProblem(const QByteArray& bytes) {
+  if (bytes.contains('\0')) return QStringLiteral("it holds a NUL byte");
+  // Stateless: a sequence cut short at the end is an error, not the start of
+  // bytes still to come.
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  const QString text = utf8.decode(bytes);
+  if (utf8.hasError()) return QStringLiteral("it is not UTF-8 text");
+  return {};
+}
+
 struct IniFile::Data {
   CSimpleIniA ini;  // key and section names are matched without regard to letter case
 };
@@ -219,6 +229,13 @@ IniFile::IniFile(QString path) : path_(std::move(path)), data_(std::make_unique<
   status_ = read.status;
   reason_ = read.reason;
   if (read.status != SettingsFileRead::Status::Read || read.bytes.isEmpty()) return;
+  // The INI reader stops at a NUL byte and would take invalid UTF-8 apart: a
+  // file like that is not read in part, it is not read.
+  if (const QString problem = TextFileProblem(read.bytes); !problem.isEmpty()) {
+    status_ = SettingsFileRead::Status::Unreadable;
+    reason_ = problem;
+    return;
+  }
   if (data_->ini.LoadData(read.bytes.constData(), static_cast<size_t>(read.bytes.size())) < 0) {
     data_->ini.Reset();
     status_ = SettingsFileRead::Status::Unreadable;

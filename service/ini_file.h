@@ -65,9 +65,15 @@ FileSaveResult SaveFileAtomically(const QString& path, const QByteArray& bytes,
 QString WithoutControlCharacters(const QString& text);
 bool HasControlCharacters(const QString& text);
 
+// Why `bytes` cannot be taken as the text of a settings file: a NUL byte, or
+// bytes that are not UTF-8; empty when they can. A UTF-8 byte-order mark is text.
+QString TextFileProblem(const QByteArray& bytes);
+
 // One of our INI files, read safely, edited section by section and written back
-// atomically with every other section kept. A file that could not be read is
-// moved aside (to "<name>.unreadable") by the save rather than overwritten.
+// atomically with every other section kept. A file that could not be read (see
+// ReadSettingsFile), or that holds a NUL byte or bytes that are not UTF-8, is
+// read as empty and moved aside (to "<name>.unreadable") by the save rather
+// than overwritten.
 class IniFile {
  public:
   explicit IniFile(QString path);

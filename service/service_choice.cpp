@@ -1,6 +1,5 @@
 #include "service/service_choice.h"
 
-#include <QStringDecoder>
 #include <QUrl>
 
 // Keys and values are stored as the UTF-8 bytes they are; no wide-char conversion.
@@ -163,9 +162,7 @@ SettingsLookup ReadServiceSetting(const QString& path, qint64 maxBytes) {
   const SettingsFileRead file = ReadSettingsFile(path, maxBytes);
   if (file.status == SettingsFileRead::Status::Missing) return {};
   if (file.status == SettingsFileRead::Status::Unreadable) return {std::nullopt, file.reason};
-  QStringDecoder utf8(QStringDecoder::Utf8);
-  const QString text = utf8(file.bytes);
-  if (utf8.hasError()) return {std::nullopt, QStringLiteral("it is not UTF-8 text")};
+  if (const QString problem = TextFileProblem(file.bytes); !problem.isEmpty()) return {std::nullopt, problem};
   CSimpleIniA ini;
   if (ini.LoadData(file.bytes.constData(), static_cast<size_t>(file.bytes.size())) < 0) {
     return {std::nullopt, QStringLiteral("it is not an INI file")};

@@ -1,14 +1,23 @@
 // What the window does with its two files when the disk refuses them, and with
 // text that would break their one-line format.
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 
+#include "details/shortlist.h"
 #include "search/history.h"
 #include "tests/support/file_limit.h"
 #include "tests/support/files.h"
 #include "tests/trading/trading_fixture.h"
 
-namespace {}  // namespace
+namespace {
+
+const QByteArray kOnePlate =
+    "<results><info/><info/>"
+    R"(<p a="-1" s="1" n="1" l="2600" e="d" c="ROS 3" m="ROS 3" d="https://dvla.example/ros3"/>)"
+    "</results>";
+
+}  // namespace
 
 class SavedFilesWindowTest : public TradingWindowTest {
  protected:
@@ -24,6 +33,25 @@ class SavedFilesWindowTest : public TradingWindowTest {
     Type("TradingCodeEdit", code);
     Press("TradingVerifyCard");
     ASSERT_TRUE(OverlayHidden());
+  }
+
+  QString ShortlistPath() const { return QDir(platform.docs.path()).filePath(ShortlistFileName()); }
+
+  // The one plate of the results put on the shortlist from its details, with
+  // the keys a user has: Alt+Enter on the row, then the details' button.
+  void ShortlistTheFirstResult() {
+    QApplication::setActiveWindow(form.get());
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    SearchAndWait(QStringLiteral("rose"));
+    auto* results = Find<PlateList>("ListBox1");
+    ASSERT_NE(results, nullptr);
+    ASSERT_EQ(results->count(), 1);
+    results->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(results, Qt::Key_Home);
+    QTest::keyClick(results, Qt::Key_Return, Qt::AltModifier);
+    ASSERT_TRUE(WaitFor([&] { return Search(*form).searchView() == SearchView::Details; }, 2000));
+    Click(Find("PlateDetailsShortlistCard"));
   }
 };
 
@@ -103,5 +131,53 @@ TEST_F(SavedFilesWindowTest, ATokenWithControlCharactersIsAFailedVerification) {
     EXPECT_FALSE(Trading().traderVerified()) << reply.toStdString();
     EXPECT_FALSE(QFile::exists(SettingsPath())) << reply.toStdString();
     platform.messages.clear();
+  }
+}
+
+// A settings file that cannot be read as a whole (here one that holds a NUL
+// byte: read, everything after it would be lost) is kept aside by the next
+// save, and the user is told where it went.
+TEST_F(SavedFilesWindowTest, AnUnreadableFileIsKeptAsideByTheNextSaveAndTheUserIsTold) {
+  const QByteArray unreadable("[Notes]\nmine=kept\0after=the NUL\n", 32);
+  enum class Save { Search, Verify, Shortlist };
+  const struct {
+    const char* what;
+    QString path;
+    Save save;
+  } cases[] = {
+      {"the saved searches", HistoryPath(), Save::Search},
+      {"the trader settings", SettingsPath(), Save::Verify},
+      {"the shortlist", ShortlistPath(), Save::Shortlist},
+  };
+  fake.script("rmsearch_beta.php", {200, kOnePlate});
+  fake.script(kAccount, {200, "OK|tok-new", 0, "text/plain"});
+  fake.script(kManage, {200, "<plates/>"});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      QFile f(c.path);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      ASSERT_EQ(f.write(unreadable), unreadable.size());
+    }
+    platform.messages.clear();
+    Start();
+    switch (c.save) {
+      case Save::Search:
+        SearchAndWait(QStringLiteral("rose"));
+        break;
+      case Save::Verify:
+        ShowTrading();
+        VerifyByHand(QStringLiteral("123456"));
+        break;
+      case Save::Shortlist:
+        ShortlistTheFirstResult();
+        break;
+    }
+    const QString aside = c.path + QStringLiteral(".unreadable");
+    EXPECT_EQ(platform.messages, QStringList{QStringLiteral("%1 could not be read (it holds a NUL byte), so it was "
+                                                            "kept as %2 and a new file was started.")
+                                                 .arg(c.path, aside)});
+    EXPECT_EQ(ReadBytes(aside), unreadable);
+    EXPECT_FALSE(ReadBytes(c.path).contains("mine")) << ReadBytes(c.path).toStdString();
   }
 }

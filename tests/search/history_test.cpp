@@ -106,18 +106,24 @@ TEST(SearchHistory, FileRoundTripAndTolerantLoading) {
   EXPECT_LT(text.indexOf("Count"), text.indexOf("Word0"));
   EXPECT_EQ(LoadSearchHistoryFile(path, kUk), list);
 
-  // A huge Count with few keys and binary garbage do not hang or crash.
-  writeFile(path, "[SearchHistory]\nCount=2000000000\nWord1=ok\n\xFF\xFE\x00garbage");
+  // A huge Count with few keys does not hang; bytes that are not text make the
+  // file unreadable as a whole, not read in part.
+  writeFile(path, "[SearchHistory]\nCount=2000000000\nWord1=ok\n");
   EXPECT_EQ(LoadSearchHistoryFile(path, kUk), QStringList{QStringLiteral("OK")});
+  writeFile(path, "[SearchHistory]\nCount=2000000000\nWord1=ok\n\xFF\xFEgarbage");
+  EXPECT_TRUE(LoadSearchHistoryFile(path, kUk).isEmpty());
   writeFile(path, "[SearchHistory]\nCount=abc\nWord0=x\n");
   EXPECT_TRUE(LoadSearchHistoryFile(path, kUk).isEmpty());
-  // Control characters in a value are not read back, so what is loaded is what
-  // the next save writes.
-  writeFile(path, QByteArray("[SearchHistory]\r\nCount=3\r\nWord0=KIM\x03|3000|2|0\r\nWord1=\x02\x7F\r\n"
-                             "Word2=stra\xC3\x9F"
-                             "e\x01\x00\x00\r\n",
-                             75));
-  EXPECT_EQ(LoadSearchHistoryFile(path, kUk), (QStringList{QStringLiteral("KIM|3000|2|0"), QStringLiteral("STRASSE")}));
+  // Control and format characters in a value are not read back, so what is
+  // loaded is what the next save writes: a direction override cannot turn a
+  // row's text around.
+  writeFile(path,
+            "[SearchHistory]\r\nCount=4\r\nWord0=KIM\x03|3000|2|0\r\nWord1=\x02\x7F\r\n"
+            "Word2=stra\xC3\x9F"
+            "e\x01\r\nWord3=\xE2\x80\xAE"
+            "ESOR\xE2\x80\xAC|1000|1|2\xEF\xBB\xBF\r\n");
+  EXPECT_EQ(LoadSearchHistoryFile(path, kUk),
+            (QStringList{QStringLiteral("KIM|3000|2|0"), QStringLiteral("STRASSE"), QStringLiteral("ESOR|1000|1|2")}));
 }
 
 TEST(SearchHistory, SaveReplacesTheFileAtomically) {

@@ -281,6 +281,7 @@ TEST(ServiceSetting, IsReadOnlyFromASmallRegularUtf8File) {
        std::nullopt,
        "larger than 256 bytes"},
       {"not UTF-8", "Service=https://\xFF\xFE.example/\n", {}, std::nullopt, "not UTF-8"},
+      {"a NUL byte", QByteArray("Service=https://a.example/\0\n", 28), {}, std::nullopt, "NUL byte"},
       {"a folder", {}, [](const QString& p) { QDir().mkpath(p); }, std::nullopt, "not a regular file"},
       {"a link to a device",
        {},
