@@ -1,5 +1,6 @@
 #include "service/ini_file.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -127,17 +128,22 @@ SettingsFileRead ReadSettingsFile(const QString& path, qint64 maxBytes) {
 #endif
 }
 
-FileSaveResult SaveFileAtomically(const QString& path, const QByteArray& bytes, QFileDevice::Permissions permissions,
-                                  const FileWriter& write) {
+namespace {
+
+// Makes the temporary file what the saved file is to be (its permissions, its
+// owner) before any byte goes into it; returns why not, or nothing.
+using FilePreparation = std::function<QString(QSaveFile& file)>;
+
+FileSaveResult SaveThroughTemporaryFile(const QString& path, const QByteArray& bytes, const FilePreparation& prepare,
+                                        const FileWriter& write) {
   FileSaveResult result;
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) {
     result.error = file.errorString();
     return result;
   }
-  // Narrowed before the first byte, so a secret is never readable by others.
-  if (!file.setPermissions(permissions)) {
-    result.error = file.errorString();
+  if (const QString error = prepare(file); !error.isEmpty()) {
+    result.error = error;
     file.cancelWriting();
     return result;
   }
@@ -156,6 +162,119 @@ FileSaveResult SaveFileAtomically(const QString& path, const QByteArray& bytes, 
   result.saved = true;
   return result;
 }
+
+}  // namespace
+
+FileSaveResult SaveFileAtomically(const QString& path, const QByteArray& bytes, QFileDevice::Permissions permissions,
+                                  const FileWriter& write) {
+  // Narrowed before the first byte, so a secret is never readable by others.
+  const auto narrow = [permissions](QSaveFile& file) {
+    return file.setPermissions(permissions) ? QString() : file.errorString();
+  };
+  return SaveThroughTemporaryFile(path, bytes, narrow, write);
+}
+
+#ifdef Q_OS_UNIX
+
+namespace {
+
+// What an export's path leads to: the path itself, or the end of the symbolic
+// links it starts.
+struct ExportTarget {
+  QString path;
+  bool exists = false;
+  struct stat info {};
+  QString error;  // why the path cannot be followed
+};
+
+ExportTarget FollowLinks(const QString& path) {
+  ExportTarget target;
+  target.path = path;
+  // As many links as the system itself follows before it gives up (ELOOP).
+  for (int links = 0; links <= 40; ++links) {
+    const QByteArray native = QFile::encodeName(target.path);
+    if (::lstat(native.constData(), &target.info) != 0) {
+      if (errno != ENOENT) target.error = errnoText(errno);
+      return target;  // a new file, perhaps where a link points
+    }
+    if (!S_ISLNK(target.info.st_mode)) {
+      target.exists = true;
+      return target;
+    }
+    QByteArray to(4096, Qt::Uninitialized);
+    const ssize_t n = ::readlink(native.constData(), to.data(), static_cast<size_t>(to.size()));
+    if (n < 0 || n >= to.size()) {
+      target.error = n < 0 ? errnoText(errno) : QStringLiteral("the link it is is too long");
+      return target;
+    }
+    to.truncate(n);
+    const QString next = QFile::decodeName(to);
+    // A relative link is read from the folder the link is in.
+    target.path = QDir::isAbsolutePath(next) ? next : QFileInfo(target.path).absolutePath() + QLatin1Char('/') + next;
+  }
+  target.error = errnoText(ELOOP);
+  return target;
+}
+
+// "a device", "a named pipe" …: what is at a path other than a regular file.
+QString NotAFile(mode_t mode) {
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return QStringLiteral("a device");
+  if (S_ISFIFO(mode)) return QStringLiteral("a named pipe");
+  if (S_ISSOCK(mode)) return QStringLiteral("a socket");
+  if (S_ISDIR(mode)) return QStringLiteral("a folder");
+  return QStringLiteral("something other than a file");
+}
+
+}  // namespace
+
+FileSaveResult SaveExportFile(const QString& path, const QByteArray& bytes, const FileWriter& write) {
+  const ExportTarget target = FollowLinks(path);
+  if (!target.error.isEmpty()) {
+    FileSaveResult result;
+    result.error = target.error;
+    return result;
+  }
+  if (!target.exists) return SaveFileAtomically(target.path, bytes, kNewExportPermissions, write);
+  if (!S_ISREG(target.info.st_mode)) {
+    // Nothing is opened, written or renamed: a device or a pipe stays what it is.
+    FileSaveResult result;
+    const QString what = NotAFile(target.info.st_mode);
+    result.error = target.path == path
+                       ? QStringLiteral("it is %1, not a file, so nothing was written to it").arg(what)
+                       : QStringLiteral("it leads to %1, which is %2, not a file, so nothing was written to it")
+                             .arg(target.path, what);
+    return result;
+  }
+  // The file that replaces the old one is the old one's in all but its bytes:
+  // its owner and group (where this process may give them), then its
+  // permission bits, all before any byte is written.
+  const struct stat old = target.info;
+  const auto likeTheOld = [old](QSaveFile& file) -> QString {
+    const int fd = file.handle();
+    if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
+      if (::fchown(fd, old.st_uid, old.st_gid) != 0) (void)!::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+    }
+    if (::fchmod(fd, old.st_mode & 0777) != 0) return errnoText(errno);
+    return {};
+  };
+  return SaveThroughTemporaryFile(target.path, bytes, likeTheOld, write);
+}
+
+#else
+
+FileSaveResult SaveExportFile(const QString& path, const QByteArray& bytes, const FileWriter& write) {
+  const QFileInfo info(path);
+  if (info.exists() && !info.isFile()) {
+    FileSaveResult result;
+    result.error = QStringLiteral("it is not a file, so nothing was written to it");
+    return result;
+  }
+  // QSaveFile follows links and gives the new file the old one's permissions.
+  return SaveThroughTemporaryFile(
+      info.exists() ? info.canonicalFilePath() : path, bytes, [](QSaveFile&) { return QString(); }, write);
+}
+
+#endif
 
 namespace {
 
@@ -253,7 +372,6 @@ QString IniFile::value(const char* section, const char* key) const {
   QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
   return utf8.decode(data_->ini.GetValue(section, key, ""));
 }
-
 
 QStringList IniFile::keys(const char* section) const {
   CSimpleIniA::TNamesDepend names;

@@ -55,6 +55,17 @@ FileSaveResult SaveFileAtomically(const QString& path, const QByteArray& bytes,
                                                                          QFileDevice::ReadOther,
                                   const FileWriter& write = {});
 
+// Writes a file the user chose a path for, such as an export: a new file, or the
+// regular file at the path, replaced the same careful way as SaveFileAtomically
+// and keeping its permission bits (and its owner and group, where this process
+// may give them). A symbolic link is followed and keeps pointing where it did:
+// the file it leads to is the one replaced. A device, a named pipe, a socket or
+// a folder at the path, or at the end of its links, is refused and left as it
+// is; `error` then says what it is.
+inline constexpr QFileDevice::Permissions kNewExportPermissions =
+    kOwnerReadWrite | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+FileSaveResult SaveExportFile(const QString& path, const QByteArray& bytes, const FileWriter& write = {});
+
 // Line breaks and tabs become spaces and every other control character
 // (U+0000–U+001F, U+007F–U+009F) is dropped, so a value always stays on its own
 // line of an INI file. So is every format character: the invisible ones that

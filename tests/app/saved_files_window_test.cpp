@@ -1,5 +1,8 @@
 // What the window does with its two files when the disk refuses them, and with
 // text that would break their one-line format.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -16,6 +19,11 @@ const QByteArray kOnePlate =
     "<results><info/><info/>"
     R"(<p a="-1" s="1" n="1" l="2600" e="d" c="ROS 3" m="ROS 3" d="https://dvla.example/ros3"/>)"
     "</results>";
+
+mode_t ModeOf(const QString& path) {
+  struct stat info {};
+  return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode : 0;
+}
 
 }  // namespace
 
@@ -180,4 +188,47 @@ TEST_F(SavedFilesWindowTest, AnUnreadableFileIsKeptAsideByTheNextSaveAndTheUserI
     EXPECT_EQ(ReadBytes(aside), unreadable);
     EXPECT_FALSE(ReadBytes(c.path).contains("mine")) << ReadBytes(c.path).toStdString();
   }
+}
+
+// The export goes where the user points, as long as that is a file: one that is
+// there keeps its permissions, and a link to a named pipe is refused, saying
+// why, with the pipe left as it was.
+TEST_F(SavedFilesWindowTest, AnExportKeepsWhatItReplacesAndRefusesWhatIsNoFile) {
+  {
+    QFile f(ShortlistPath());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(
+        "[Shortlist]\nCount=1\nRegistration0=ROS 3\nWord0=ROSE\nPrice0=\xC2\xA3"
+        "2,600.00\nSource0=DVLA\n"
+        "Link0=https://dvla.example/ros3\nSaved0=2026-01-01\n");
+  }
+  Start();
+  Click(Find("ShortlistCard"));
+  ASSERT_TRUE(WaitFor([&] { return Search(*form).searchView() == SearchView::Shortlist; }, 2000));
+
+  const QString kept = QDir(platform.docs.path()).filePath(QStringLiteral("kept.csv"));
+  {
+    QFile f(kept);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("an older export\n");
+  }
+  ASSERT_TRUE(QFile::setPermissions(kept, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+  platform.savePath = kept;
+  Click(Find("ShortlistExportCard"));
+  EXPECT_TRUE(platform.messages.isEmpty()) << platform.messages.join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(ReadBytes(kept).contains("ROS 3,ROSE")) << ReadBytes(kept).toStdString();
+  EXPECT_EQ(ModeOf(kept) & 07777, 0600u);
+
+  const QString pipe = QDir(platform.docs.path()).filePath(QStringLiteral("pipe"));
+  const QString link = QDir(platform.docs.path()).filePath(QStringLiteral("pipe.csv"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+  ASSERT_EQ(::symlink("pipe", QFile::encodeName(link).constData()), 0);
+  platform.savePath = link;
+  Click(Find("ShortlistExportCard"));
+  EXPECT_EQ(platform.messages,
+            QStringList{QStringLiteral("Your shortlist export could not be saved to %1:\r\nit leads to %2, which is a "
+                                       "named pipe, not a file, so nothing was written to it")
+                            .arg(link, pipe)});
+  EXPECT_TRUE(S_ISFIFO(ModeOf(pipe)));
+  EXPECT_TRUE(S_ISLNK(ModeOf(link)));
 }
