@@ -107,14 +107,48 @@ bool CanShowWindows() {
 #endif
 }
 
+// Qt ends a program with abort() when it cannot reach the window system it was
+// pointed at (a $DISPLAY with no X server behind it, say, as when the server
+// itself could not start): SIGABRT, and nothing said where standard error goes
+// nowhere. While the application object is being made, that end is a plain one
+// instead: the reason on standard error and exit status 1. Nothing has been
+// started or written yet that would need an orderly way out.
+class WindowSystemGuard {
+ public:
+  WindowSystemGuard() { previous_ = qInstallMessageHandler(&Handle); }
+  ~WindowSystemGuard() { qInstallMessageHandler(previous_); }
+  WindowSystemGuard(const WindowSystemGuard&) = delete;
+  WindowSystemGuard& operator=(const WindowSystemGuard&) = delete;
+
+ private:
+  static void Handle(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtFatalMsg) {
+      PrintError(QStringLiteral("tarnwick: the window system cannot be reached: ") + message.simplified());
+      std::_Exit(1);
+    }
+    if (previous_) {
+      previous_(type, context, message);
+    } else {
+      PrintError(qFormatLogMessage(type, context, message));
+    }
+  }
+  static inline QtMessageHandler previous_ = nullptr;
+};
+
+// The application object, made under the guard above.
+std::unique_ptr<QApplication> MakeApplication(int& argc, char* argv[]) {
+  const WindowSystemGuard guard;
+  return std::make_unique<QApplication>(argc, argv);
+}
+
 // Refuses to start: on standard error, and in a box for whoever started the
 // program from a menu.
 int Refuse(int argc, char* argv[], const QString& message, int status) {
   PrintError(QStringLiteral("tarnwick: ") + message);
   if (!CanShowWindows()) return status;
-  QApplication app(argc, argv);
+  const std::unique_ptr<QApplication> app = MakeApplication(argc, argv);
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tarnwick.png")));
-  ApplyDarkTheme(app);
+  ApplyDarkTheme(*app);
   const std::unique_ptr<QMessageBox> box = MakeMessageBox(nullptr, message, false);
   box->setIcon(QMessageBox::Critical);
   box->exec();
@@ -152,10 +186,10 @@ int RunClient(int argc, char* argv[], ClientProgram program, const std::function
     return ProgramCommandLine::kUsageError;
   }
 
-  QApplication app(argc, argv);
+  const std::unique_ptr<QApplication> app = MakeApplication(argc, argv);
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tarnwick.png")));
   QApplication::setDesktopFileName(QStringLiteral("uk.tarnwick.Tarnwick"));
-  ApplyDarkTheme(app);
+  ApplyDarkTheme(*app);
 
   DemoProcess demo;
   QString baseUrl = choice.baseUrl;

@@ -200,7 +200,7 @@ void ShortlistView::ExportClick() {
   const QString suggested = QDir(platform.documentsDir).filePath(QStringLiteral("tarnwick_shortlist.csv"));
   const QString path = platform.chooseSaveFile(this, suggested);
   if (path.isEmpty()) return;
-  const FileSaveResult result = SaveFileAtomically(path, ShortlistCsv(shortlist_.entries()));
+  const FileSaveResult result = SaveExportFile(path, ShortlistCsv(shortlist_.entries()));
   if (!result.saved) {
     // What the line said of an earlier export is no longer the news.
     ShowHint();

@@ -65,16 +65,19 @@ void addCategoryNode(const pugi::xml_node& element, CategoryItem* parent, int pa
   CategoryItem* made = nullptr;
   int madeLevel = parentLevel;
   if (isCategoryNode(element)) {
+    // The key goes back to the service as it came; the text shown has no
+    // direction controls.
     const QString label = QString::fromUtf8(element.attribute("label").value());
+    const QString shown = WithoutDirectionControls(label);
     const QString iconKey = QString::fromUtf8(element.attribute("icon").value());
-    if (!TrimControl(label).isEmpty()) {
+    if (!TrimControl(shown).isEmpty()) {
       CategoryItem item;
       item.key = label;
       if (label.compare(PremiumPlatesLabel(), Qt::CaseInsensitive) == 0) {
-        item.text = QStringLiteral("\U0001F451 ") + label;
+        item.text = QStringLiteral("\U0001F451 ") + shown;
         item.icon = -1;
       } else {
-        item.text = label;
+        item.text = shown;
         item.icon = IconIndexOf(iconKey);
       }
       if (parent) {

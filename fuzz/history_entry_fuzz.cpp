@@ -25,14 +25,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (listed.size() > 2 * kMaxHistoryEntries) listed.resize(2 * kMaxHistoryEntries);
 
   const TSearchCriteria current;
-  const HistoryEntry parsed = ParseHistoryEntry(entry, current);
-  HistoryEntryLabel(entry, current, AgeRows(), fuzz::UkLocale());
+  const HistoryChoices choices{AgeRows(), 20};
+  const HistoryEntry parsed = ParseHistoryEntry(entry, current, choices);
+  HistoryEntryLabel(entry, choices, fuzz::UkLocale());
+
+  // A saved search's values are ones the form offers, or the form's defaults.
+  if (entry.split(QLatin1Char('|')).size() >= 4) {
+    FUZZ_EXPECT(IsBudgetChoice(parsed.budget));
+    FUZZ_EXPECT(IsAccuracyChoice(parsed.accuracy));
+    FUZZ_EXPECT(parsed.maxAge >= -1 && parsed.maxAge + 1 < AgeRows().size());
+  }
+  // What is saved back reads as what was taken.
+  const QString mended = MendedHistoryEntry(entry, choices, fuzz::UkLocale());
+  if (mended != entry) {
+    const HistoryEntry again = ParseHistoryEntry(mended, current, choices);
+    FUZZ_EXPECT(again.budget == parsed.budget && again.accuracy == parsed.accuracy && again.maxAge == parsed.maxAge);
+    FUZZ_EXPECT(MendedHistoryEntry(mended, choices, fuzz::UkLocale()) == mended);
+  }
 
   // An entry made from the parsed values reads back as those values.
   if (!parsed.word.contains(QLatin1Char('|'))) {
     const QString made = MakeHistoryEntry(parsed.word, parsed.budget, parsed.accuracy, parsed.maxAge, fuzz::UkLocale());
     if (!made.isEmpty()) {
-      const HistoryEntry back = ParseHistoryEntry(made, current);
+      const HistoryEntry back = ParseHistoryEntry(made, current, choices);
       FUZZ_EXPECT(back.budget == parsed.budget && back.accuracy == parsed.accuracy && back.maxAge == parsed.maxAge);
       FUZZ_EXPECT(back.word == fuzz::UkLocale().toUpper(parsed.word.trimmed()));
     }

@@ -1,6 +1,8 @@
 // The trader settings file: whatever lies in it, and whatever the fields or the
-// service hand the writer. Nothing read may carry a control character in the
-// token, and nothing written may plant, wipe or cut off a key.
+// service hand the writer. Nothing read may carry a control or format character,
+// nothing written may plant, wipe or cut off a key, and every value reads back
+// as it was written: without control and format characters, and without spaces
+// at either end.
 //
 // Input: the file's bytes, then "\xFF" and the four values to save (token, name,
 // e-mail, phone) separated by "\xFF", a byte that never occurs in UTF-8 text.
@@ -32,11 +34,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   QFile::remove(path);
   fuzz::WriteFile(path, parts.value(0));
   const TraderSettings read = LoadTraderSettingsFile(path);
-  FUZZ_EXPECT(!HasControlCharacters(read.token));
+  for (const QString& value : {read.token, read.name, read.email, read.phone}) {
+    FUZZ_EXPECT(!HasControlCharacters(value));
+  }
 
   const TraderSettings saved{QString::fromUtf8(parts.value(1)), QString::fromUtf8(parts.value(2)),
                              QString::fromUtf8(parts.value(3)), QString::fromUtf8(parts.value(4))};
-  FUZZ_EXPECT(SaveTraderSettingsFile(path, saved));
+  const FileSaveResult result = SaveTraderSettingsFile(path, saved);
+  FUZZ_EXPECT(result.saved);
+  // A file that could not be read is kept aside whole, never cut short.
+  if (!result.keptAsidePath.isEmpty()) {
+    QFile aside(result.keptAsidePath);
+    FUZZ_EXPECT(aside.open(QIODevice::ReadOnly) && aside.readAll() == parts.value(0));
+    aside.close();
+    QFile::remove(result.keptAsidePath);
+  }
   const TraderSettings again = LoadTraderSettingsFile(path);
   FUZZ_EXPECT(again.token == Stored(saved.token));
   FUZZ_EXPECT(again.name == Stored(saved.name));

@@ -31,6 +31,14 @@ int AccuracyButtonIndex(qint32 accuracy) {
   }
 }
 
+bool IsBudgetChoice(qint32 budget) {
+  return budget == 1000 || budget == 3000 || budget == 5000 || budget == kBudgetUnlimited;
+}
+
+bool IsAccuracyChoice(qint32 accuracy) {
+  return accuracy == 1 || accuracy == 2 || accuracy == 20;
+}
+
 bool IsAcceptedWordText(const QString& text) {
   for (const QChar c : text) {
     const char16_t u = c.unicode();

@@ -8,15 +8,22 @@
 
 #include "service/exchange.h"
 
+inline constexpr qint32 kBudgetUnlimited = 999999;
+// What the form starts with: £3,000 and Medium.
+inline constexpr qint32 kDefaultBudget = 3000;
+inline constexpr qint32 kDefaultAccuracy = 2;
+
 // The search settings shared by the whole window.
 struct TSearchCriteria {
   QString Word;
-  qint32 Budget = 3000;  // whole pounds: 1000, 3000, 5000, or 999999 for no limit
-  qint16 MaxAge = 0;     // selected vehicle-age row's index minus 1
-  qint32 Accuracy = 2;   // 1 Exact, 2 Medium, 20 Go Wild
+  qint32 Budget = kDefaultBudget;      // whole pounds: 1000, 3000, 5000, or 999999 for no limit
+  qint16 MaxAge = 0;                   // selected vehicle-age row's index minus 1
+  qint32 Accuracy = kDefaultAccuracy;  // 1 Exact, 2 Medium, 20 Go Wild
 };
 
-inline constexpr qint32 kBudgetUnlimited = 999999;
+// Whether the form has a card for the value: 1000, 3000, 5000 or 999999; 1, 2 or 20.
+bool IsBudgetChoice(qint32 budget);
+bool IsAccuracyChoice(qint32 accuracy);
 inline constexpr int kAgeRowHeight = 28;
 
 // Index of the budget button shown as selected: 0 £1000, 1 £3000, 2 £5000, 3 Unlimited.

@@ -89,35 +89,59 @@ bool AddHistoryEntry(QStringList& list, const QString& entry) {
   return true;
 }
 
-HistoryEntry ParseHistoryEntry(const QString& entry, const TSearchCriteria& current) {
+HistoryEntry ParseHistoryEntry(const QString& entry, const TSearchCriteria& current, const HistoryChoices& choices) {
   HistoryEntry parsed{entry, current.Budget, current.Accuracy, current.MaxAge};
   const QStringList parts = entry.split(QLatin1Char('|'));
   if (parts.size() < 4) return parsed;
   parsed.word = parts.at(0);
   bool ok = false;
   const int budget = parts.at(1).toInt(&ok);
-  if (ok) parsed.budget = budget;
+  parsed.budget = ok && IsBudgetChoice(budget) ? budget : kDefaultBudget;
   const int accuracy = parts.at(2).toInt(&ok);
-  if (ok) parsed.accuracy = accuracy;
-  const short maxAge = parts.at(3).toShort(&ok);
-  if (ok) parsed.maxAge = maxAge;
+  parsed.accuracy = ok && IsAccuracyChoice(accuracy) ? accuracy : kDefaultAccuracy;
+  // The age is a row of the list: its index minus 1.
+  const qint64 maxAge = parts.at(3).toLongLong(&ok);
+  parsed.maxAge =
+      ok && maxAge >= -1 && maxAge + 1 < choices.ageRows.size() ? static_cast<qint16>(maxAge) : choices.defaultMaxAge;
   return parsed;
 }
 
-QString HistoryEntryLabel(const QString& entry, const TSearchCriteria& current, const QStringList& ageRows,
-                          const QLocale& locale) {
+QString MendedHistoryEntry(const QString& entry, const HistoryChoices& choices, const QLocale& locale) {
+  if (entry.split(QLatin1Char('|')).size() < 4) return entry;
+  const HistoryEntry e = ParseHistoryEntry(entry, TSearchCriteria(), choices);
+  const QString mended = MakeHistoryEntry(e.word, e.budget, e.accuracy, e.maxAge, locale);
+  return mended.isEmpty() ? entry : mended;
+}
+
+bool ReplaceHistoryEntry(QStringList& list, const QString& entry, const QString& replacement) {
+  if (replacement.isEmpty() || entry == replacement) return false;
+  qsizetype at = 0;
+  while (at < list.size() && list.at(at).compare(entry, Qt::CaseInsensitive) != 0) ++at;
+  if (at == list.size()) return false;
+  list[at] = replacement;
+  for (qsizetype i = list.size() - 1; i >= 0; --i) {
+    if (i != at && list.at(i).compare(replacement, Qt::CaseInsensitive) == 0) {
+      list.removeAt(i);
+      if (i < at) --at;
+    }
+  }
+  return true;
+}
+
+QString HistoryEntryLabel(const QString& entry, const HistoryChoices& choices, const QLocale& locale) {
   if (!entry.contains(QLatin1Char('|'))) return entry;
-  const HistoryEntry e = ParseHistoryEntry(entry, current);
+  const HistoryEntry e = ParseHistoryEntry(entry, TSearchCriteria(), choices);
   const QString sep = QStringLiteral("  \u00B7  ");
   const QString budget =
       e.budget >= kBudgetUnlimited ? QStringLiteral("No budget") : FormatWholePounds(e.budget, locale);
   const QString accuracy = e.accuracy == 1   ? QStringLiteral("Exact")
                            : e.accuracy == 2 ? QStringLiteral("Medium")
                                              : QStringLiteral("Go Wild");
+  QString label = e.word + sep + budget + sep + accuracy;
+  // Without an age list there is no row to name.
   const int row = e.maxAge + 1;
-  const QString age =
-      (row >= 0 && row < ageRows.size()) ? ageRows.at(row) : QString::number(e.maxAge) + QStringLiteral(" reg");
-  return e.word + sep + budget + sep + accuracy + sep + age;
+  if (row >= 0 && row < choices.ageRows.size()) label += sep + choices.ageRows.at(row);
+  return label;
 }
 
 int HistoryPopupHeight(int count) {

@@ -42,11 +42,30 @@ struct HistoryEntry {
   qint16 maxAge = 0;
 };
 
-HistoryEntry ParseHistoryEntry(const QString& entry, const TSearchCriteria& current);
+// What the form offers a saved search: the vehicle-age list's rows and the row
+// it starts on. The budgets and accuracies are the form's cards.
+struct HistoryChoices {
+  QStringList ageRows;
+  qint16 defaultMaxAge = 0;  // the row the age list starts on, as MaxAge; 0 without a list
+};
 
-// The line shown in the pop-up for an entry.
-QString HistoryEntryLabel(const QString& entry, const TSearchCriteria& current, const QStringList& ageRows,
-                          const QLocale& locale);
+// Reads "WORD|budget|accuracy|maxage"; a bare word keeps the current criteria.
+// Each value is taken only when the form offers it (a budget of 1000, 3000, 5000
+// or 999999; an accuracy of 1, 2 or 20; an age whose row the list holds). Any
+// other value, a hand-edited one or one the list no longer has, becomes the
+// form's default for it (£3,000, Medium, the row the age list starts on): what
+// the form then shows is what the search sends.
+HistoryEntry ParseHistoryEntry(const QString& entry, const TSearchCriteria& current, const HistoryChoices& choices);
+
+// The entry as ParseHistoryEntry reads it, written out again; a bare word as it is.
+QString MendedHistoryEntry(const QString& entry, const HistoryChoices& choices, const QLocale& locale);
+
+// Puts `replacement` where `entry` is (case ignored) and drops any other entry
+// equal to it. False, list unchanged, when `entry` is not listed or is the same.
+bool ReplaceHistoryEntry(QStringList& list, const QString& entry, const QString& replacement);
+
+// The line shown in the pop-up for an entry, with the values it is read as.
+QString HistoryEntryLabel(const QString& entry, const HistoryChoices& choices, const QLocale& locale);
 
 // Pop-up height for `count` entries: 38 per row plus 4, at most 190.
 int HistoryPopupHeight(int count);

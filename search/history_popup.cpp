@@ -124,7 +124,7 @@ void HistoryPopup::ShowSearchHistoryPopup() {
   highlight_ = -1;
   entryCards_.clear();
   FSearchHistoryList->clear();
-  const QStringList ages = form_.AgeRowTexts();
+  const HistoryChoices choices = Choices();
   const int width = FSearchHistoryPopup->width() - 4;
   for (const QString& entry : FSearchHistory) {
     auto* item = new QListWidgetItem(FSearchHistoryList);
@@ -134,7 +134,7 @@ void HistoryPopup::ShowSearchHistoryPopup() {
     row->setObjectName(QStringLiteral("SearchHistoryRow"));
 
     RoundedCard* text = MakeCardButton(row, QStringLiteral("SearchHistoryText"), QStringLiteral("SearchHistoryLabel"),
-                                       HistoryEntryLabel(entry, criteria_, ages, QLocale()), kEntryStyle);
+                                       HistoryEntryLabel(entry, choices, QLocale()), kEntryStyle);
     text->setProperty("key", entry);
     entryCards_.append(text);
     if (QLabel* label = CardCaption(text)) {
@@ -167,9 +167,15 @@ void HistoryPopup::ShowSearchHistoryPopup() {
   if (n > 0) FSearchHistoryPopup->raise();
 }
 
+HistoryChoices HistoryPopup::Choices() const {
+  return {form_.AgeRowTexts(), form_.DefaultMaxAge()};
+}
+
 void HistoryPopup::SearchHistoryItemClick(QObject* sender) {
   if (!sender) return;
-  const HistoryEntry e = ParseHistoryEntry(sender->property("key").toString(), criteria_);
+  const QString entry = sender->property("key").toString();
+  const HistoryChoices choices = Choices();
+  const HistoryEntry e = ParseHistoryEntry(entry, criteria_, choices);
   // A hand-edited file may hold anything; the field gets what typing could give it.
   form_.SetWord(e.word);
   criteria_.Budget = e.budget;
@@ -179,6 +185,9 @@ void HistoryPopup::SearchHistoryItemClick(QObject* sender) {
   form_.ShowCriteriaSelection();
   FSearchHistoryPopup->hide();
   word_->setFocus(Qt::OtherFocusReason);
+  // The list keeps the entry as it was taken: a value the form could not show
+  // is not saved again.
+  if (ReplaceHistoryEntry(FSearchHistory, entry, MendedHistoryEntry(entry, choices, QLocale()))) SaveSearchHistory();
 }
 
 void HistoryPopup::SearchHistoryDeleteClick(QObject* sender) {

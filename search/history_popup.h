@@ -5,6 +5,8 @@
 
 #include "search/criteria.h"
 
+struct HistoryChoices;
+
 class QLineEdit;
 class QListWidget;
 class QWidget;
@@ -51,4 +53,6 @@ class HistoryPopup : public QObject {
 
   void Highlight(int index);
   RoundedCard* EntryCard(int index) const;
+  // What the form offers now: its age rows and the row the list started on.
+  HistoryChoices Choices() const;
 };

@@ -292,7 +292,10 @@ void SearchForm::ShowAgeList(const QByteArray& body) {
     ageList->setCurrentRow(data->selectedRow);
     ageList->verticalScrollBar()->setValue(data->scrollOffset);
   }
-  if (data->maxAge) criteria_.MaxAge = *data->maxAge;
+  if (data->maxAge) {
+    criteria_.MaxAge = *data->maxAge;
+    defaultMaxAge_ = *data->maxAge;
+  }
 }
 
 void SearchForm::setAgeListLoading(bool loading) {

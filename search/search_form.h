@@ -58,6 +58,9 @@ class SearchForm : public QObject {
   // Selects age row MaxAge + 1 when it exists; otherwise leaves the selection.
   void SelectAgeRowFor(qint16 maxAge);
   QStringList AgeRowTexts() const;
+  // The MaxAge of the row the age list started on (the service's choice); the
+  // criteria's own default while there is no list.
+  qint16 DefaultMaxAge() const { return defaultMaxAge_; }
 
   // The card fills `rect` of the page; the layout rule places what is on it.
   void setPanelGeometry(const QRect& rect);
@@ -111,5 +114,6 @@ class SearchForm : public QObject {
   QElapsedTimer ageTypedAt_;
   const TPlatform& platform_;
   Spinner* ageSpinner_ = nullptr;
+  qint16 defaultMaxAge_ = TSearchCriteria().MaxAge;
   HistoryPopup* history_ = nullptr;
 };

@@ -1,8 +1,10 @@
 #include "service/ini_file.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStringDecoder>
 
 // Keys and values are stored as the UTF-8 bytes they are; no wide-char conversion.
 #define SI_NO_CONVERSION
@@ -126,17 +128,22 @@ SettingsFileRead ReadSettingsFile(const QString& path, qint64 maxBytes) {
 #endif
 }
 
-FileSaveResult SaveFileAtomically(const QString& path, const QByteArray& bytes, QFileDevice::Permissions permissions,
-                                  const FileWriter& write) {
+namespace {
+
+// Makes the temporary file what the saved file is to be (its permissions, its
+// owner) before any byte goes into it; returns why not, or nothing.
+using FilePreparation = std::function<QString(QSaveFile& file)>;
+
+FileSaveResult SaveThroughTemporaryFile(const QString& path, const QByteArray& bytes, const FilePreparation& prepare,
+                                        const FileWriter& write) {
   FileSaveResult result;
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) {
     result.error = file.errorString();
     return result;
   }
-  // Narrowed before the first byte, so a secret is never readable by others.
-  if (!file.setPermissions(permissions)) {
-    result.error = file.errorString();
+  if (const QString error = prepare(file); !error.isEmpty()) {
+    result.error = error;
     file.cancelWriting();
     return result;
   }
@@ -156,28 +163,178 @@ FileSaveResult SaveFileAtomically(const QString& path, const QByteArray& bytes, 
   return result;
 }
 
-bool HasControlCharacters(const QString& text) {
-  for (const QChar c : text) {
-    if (c.unicode() < 0x20 || c.unicode() == 0x7F) return true;
+}  // namespace
+
+FileSaveResult SaveFileAtomically(const QString& path, const QByteArray& bytes, QFileDevice::Permissions permissions,
+                                  const FileWriter& write) {
+  // Narrowed before the first byte, so a secret is never readable by others.
+  const auto narrow = [permissions](QSaveFile& file) {
+    return file.setPermissions(permissions) ? QString() : file.errorString();
+  };
+  return SaveThroughTemporaryFile(path, bytes, narrow, write);
+}
+
+#ifdef Q_OS_UNIX
+
+namespace {
+
+// What an export's path leads to: the path itself, or the end of the symbolic
+// links it starts.
+struct ExportTarget {
+  QString path;
+  bool exists = false;
+  struct stat info {};
+  QString error;  // why the path cannot be followed
+};
+
+ExportTarget FollowLinks(const QString& path) {
+  ExportTarget target;
+  target.path = path;
+  // As many links as the system itself follows before it gives up (ELOOP).
+  for (int links = 0; links <= 40; ++links) {
+    const QByteArray native = QFile::encodeName(target.path);
+    if (::lstat(native.constData(), &target.info) != 0) {
+      if (errno != ENOENT) target.error = errnoText(errno);
+      return target;  // a new file, perhaps where a link points
+    }
+    if (!S_ISLNK(target.info.st_mode)) {
+      target.exists = true;
+      return target;
+    }
+    QByteArray to(4096, Qt::Uninitialized);
+    const ssize_t n = ::readlink(native.constData(), to.data(), static_cast<size_t>(to.size()));
+    if (n < 0 || n >= to.size()) {
+      target.error = n < 0 ? errnoText(errno) : QStringLiteral("the link it is is too long");
+      return target;
+    }
+    to.truncate(n);
+    const QString next = QFile::decodeName(to);
+    // A relative link is read from the folder the link is in.
+    target.path = QDir::isAbsolutePath(next) ? next : QFileInfo(target.path).absolutePath() + QLatin1Char('/') + next;
   }
-  return false;
+  target.error = errnoText(ELOOP);
+  return target;
+}
+
+// "a device", "a named pipe" …: what is at a path other than a regular file.
+QString NotAFile(mode_t mode) {
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return QStringLiteral("a device");
+  if (S_ISFIFO(mode)) return QStringLiteral("a named pipe");
+  if (S_ISSOCK(mode)) return QStringLiteral("a socket");
+  if (S_ISDIR(mode)) return QStringLiteral("a folder");
+  return QStringLiteral("something other than a file");
+}
+
+}  // namespace
+
+FileSaveResult SaveExportFile(const QString& path, const QByteArray& bytes, const FileWriter& write) {
+  const ExportTarget target = FollowLinks(path);
+  if (!target.error.isEmpty()) {
+    FileSaveResult result;
+    result.error = target.error;
+    return result;
+  }
+  if (!target.exists) return SaveFileAtomically(target.path, bytes, kNewExportPermissions, write);
+  if (!S_ISREG(target.info.st_mode)) {
+    // Nothing is opened, written or renamed: a device or a pipe stays what it is.
+    FileSaveResult result;
+    const QString what = NotAFile(target.info.st_mode);
+    result.error = target.path == path
+                       ? QStringLiteral("it is %1, not a file, so nothing was written to it").arg(what)
+                       : QStringLiteral("it leads to %1, which is %2, not a file, so nothing was written to it")
+                             .arg(target.path, what);
+    return result;
+  }
+  // The file that replaces the old one is the old one's in all but its bytes:
+  // its owner and group (where this process may give them), then its
+  // permission bits, all before any byte is written.
+  const struct stat old = target.info;
+  const auto likeTheOld = [old](QSaveFile& file) -> QString {
+    const int fd = file.handle();
+    if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
+      if (::fchown(fd, old.st_uid, old.st_gid) != 0) (void)!::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+    }
+    if (::fchmod(fd, old.st_mode & 0777) != 0) return errnoText(errno);
+    return {};
+  };
+  return SaveThroughTemporaryFile(target.path, bytes, likeTheOld, write);
+}
+
+#else
+
+FileSaveResult SaveExportFile(const QString& path, const QByteArray& bytes, const FileWriter& write) {
+  const QFileInfo info(path);
+  if (info.exists() && !info.isFile()) {
+    FileSaveResult result;
+    result.error = QStringLiteral("it is not a file, so nothing was written to it");
+    return result;
+  }
+  // QSaveFile follows links and gives the new file the old one's permissions.
+  return SaveThroughTemporaryFile(
+      info.exists() ? info.canonicalFilePath() : path, bytes, [](QSaveFile&) { return QString(); }, write);
+}
+
+#endif
+
+namespace {
+
+// Unicode's control characters (U+0000–U+001F, U+007F–U+009F) and its format
+// characters: the invisible ones that steer how text around them is shown
+// (U+00AD, U+200B–U+200F, the direction controls, U+2060–U+2064, U+FEFF …).
+bool IsControlOrFormat(char32_t c) {
+  const QChar::Category category = QChar::category(c);
+  return category == QChar::Other_Control || category == QChar::Other_Format;
+}
+
+// Calls `each(codePoint, from, length)` for the characters of `text`, a
+// surrogate pair as one.
+template <typename Each>
+void ForEachCodePoint(const QString& text, Each each) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text.at(i);
+    if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+      each(QChar::surrogateToUcs4(c, text.at(i + 1)), i, 2);
+      ++i;
+    } else {
+      each(char32_t{c.unicode()}, i, 1);
+    }
+  }
+}
+
+}  // namespace
+
+bool HasControlCharacters(const QString& text) {
+  bool found = false;
+  ForEachCodePoint(text, [&](char32_t c, qsizetype, qsizetype) { found = found || IsControlOrFormat(c); });
+  return found;
 }
 
 QString WithoutControlCharacters(const QString& text) {
   if (!HasControlCharacters(text)) return text;
   QString out;
   out.reserve(text.size());
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const char16_t u = text.at(i).unicode();
-    if (u == '\r' || u == '\n' || u == '\t') {
+  bool afterCarriageReturn = false;
+  ForEachCodePoint(text, [&](char32_t c, qsizetype from, qsizetype length) {
+    const bool lineFeedAfterReturn = c == '\n' && afterCarriageReturn;
+    afterCarriageReturn = c == '\r';
+    if (c == '\r' || c == '\n' || c == '\t') {
       // "\r\n" is one line break, one space.
-      if (u == '\r' && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n')) ++i;
-      out += QLatin1Char(' ');
-    } else if (u >= 0x20 && u != 0x7F) {
-      out += text.at(i);
+      if (!lineFeedAfterReturn) out += QLatin1Char(' ');
+    } else if (!IsControlOrFormat(c)) {
+      out += QStringView(text).mid(from, length);
     }
-  }
+  });
   return out;
+}
+
+QString TextFileProblem(const QByteArray& bytes) {
+  if (bytes.contains('\0')) return QStringLiteral("it holds a NUL byte");
+  // Stateless: a sequence cut short at the end is an error, not the start of
+  // bytes still to come.
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  const QString text = utf8.decode(bytes);
+  if (utf8.hasError()) return QStringLiteral("it is not UTF-8 text");
+  return {};
 }
 
 struct IniFile::Data {
@@ -191,6 +348,13 @@ IniFile::IniFile(QString path) : path_(std::move(path)), data_(std::make_unique<
   status_ = read.status;
   reason_ = read.reason;
   if (read.status != SettingsFileRead::Status::Read || read.bytes.isEmpty()) return;
+  // The INI reader stops at a NUL byte and would take invalid UTF-8 apart: a
+  // file like that is not read in part, it is not read.
+  if (const QString problem = TextFileProblem(read.bytes); !problem.isEmpty()) {
+    status_ = SettingsFileRead::Status::Unreadable;
+    reason_ = problem;
+    return;
+  }
   if (data_->ini.LoadData(read.bytes.constData(), static_cast<size_t>(read.bytes.size())) < 0) {
     data_->ini.Reset();
     status_ = SettingsFileRead::Status::Unreadable;
@@ -203,7 +367,10 @@ IniFile::IniFile(IniFile&&) noexcept = default;
 IniFile& IniFile::operator=(IniFile&&) noexcept = default;
 
 QString IniFile::value(const char* section, const char* key) const {
-  return QString::fromUtf8(data_->ini.GetValue(section, key, ""));
+  // A byte-order mark at the start of a value is a character of the value, to be
+  // seen by whoever checks it, not a mark to skip as QString::fromUtf8 would.
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+  return utf8.decode(data_->ini.GetValue(section, key, ""));
 }
 
 QStringList IniFile::keys(const char* section) const {

@@ -55,15 +55,36 @@ FileSaveResult SaveFileAtomically(const QString& path, const QByteArray& bytes,
                                                                          QFileDevice::ReadOther,
                                   const FileWriter& write = {});
 
+// Writes a file the user chose a path for, such as an export: a new file, or the
+// regular file at the path, replaced the same careful way as SaveFileAtomically
+// and keeping its permission bits (and its owner and group, where this process
+// may give them). A symbolic link is followed and keeps pointing where it did:
+// the file it leads to is the one replaced. A device, a named pipe, a socket or
+// a folder at the path, or at the end of its links, is refused and left as it
+// is; `error` then says what it is.
+inline constexpr QFileDevice::Permissions kNewExportPermissions =
+    kOwnerReadWrite | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+FileSaveResult SaveExportFile(const QString& path, const QByteArray& bytes, const FileWriter& write = {});
+
 // Line breaks and tabs become spaces and every other control character
-// (U+0000–U+001F, U+007F) is dropped, so a value always stays on its own line of
-// an INI file. Also used by the fields whose text ends up in one.
+// (U+0000–U+001F, U+007F–U+009F) is dropped, so a value always stays on its own
+// line of an INI file. So is every format character: the invisible ones that
+// steer how the text around them is shown (U+00AD, U+200B–U+200F, the direction
+// controls U+202A–U+202E and U+2066–U+2069, U+2060–U+2064, U+FEFF …). A value
+// that holds none reads back as it was written. Also used by the fields whose
+// text ends up in a file.
 QString WithoutControlCharacters(const QString& text);
 bool HasControlCharacters(const QString& text);
 
+// Why `bytes` cannot be taken as the text of a settings file: a NUL byte, or
+// bytes that are not UTF-8; empty when they can. A UTF-8 byte-order mark is text.
+QString TextFileProblem(const QByteArray& bytes);
+
 // One of our INI files, read safely, edited section by section and written back
-// atomically with every other section kept. A file that could not be read is
-// moved aside (to "<name>.unreadable") by the save rather than overwritten.
+// atomically with every other section kept. A file that could not be read (see
+// ReadSettingsFile), or that holds a NUL byte or bytes that are not UTF-8, is
+// read as empty and moved aside (to "<name>.unreadable") by the save rather
+// than overwritten.
 class IniFile {
  public:
   explicit IniFile(QString path);
@@ -75,7 +96,8 @@ class IniFile {
   SettingsFileRead::Status status() const { return status_; }
   const QString& unreadableReason() const { return reason_; }
 
-  // Key and section names are matched without regard to letter case.
+  // Key and section names are matched without regard to letter case. The value
+  // is as the file holds it, control characters and all.
   QString value(const char* section, const char* key) const;
   QStringList keys(const char* section) const;
 

@@ -1,6 +1,5 @@
 #include "service/service_choice.h"
 
-#include <QStringDecoder>
 #include <QUrl>
 
 // Keys and values are stored as the UTF-8 bytes they are; no wide-char conversion.
@@ -17,16 +16,28 @@ namespace {
 
 constexpr qsizetype kShownAddressMax = 200;
 
-// An address as it may be shown on a terminal or in a box: control characters
-// written out, a huge value cut short.
+// An address as it may be shown on a terminal or in a box: control and format
+// characters written out (a direction control would turn the rest of the line
+// around), a huge value cut short.
 QString Printable(const QString& text) {
   QString out;
-  for (const QChar ch : text.left(kShownAddressMax)) {
-    if (ch.unicode() < 0x20 || ch.unicode() == 0x7F) {
-      out += QStringLiteral("\\x%1").arg(ch.unicode(), 2, 16, QLatin1Char('0'));
-    } else {
-      out += ch;
+  const QString shown = text.left(kShownAddressMax);
+  for (qsizetype i = 0; i < shown.size(); ++i) {
+    char32_t c = shown.at(i).unicode();
+    qsizetype length = 1;
+    if (shown.at(i).isHighSurrogate() && i + 1 < shown.size() && shown.at(i + 1).isLowSurrogate()) {
+      c = QChar::surrogateToUcs4(shown.at(i), shown.at(i + 1));
+      length = 2;
     }
+    const QChar::Category category = QChar::category(c);
+    if (c < 0x100 && category == QChar::Other_Control) {
+      out += QStringLiteral("\\x%1").arg(static_cast<uint>(c), 2, 16, QLatin1Char('0'));
+    } else if (category == QChar::Other_Control || category == QChar::Other_Format) {
+      out += QStringLiteral("\\u{%1}").arg(static_cast<uint>(c), 4, 16, QLatin1Char('0'));
+    } else {
+      out += shown.mid(i, length);
+    }
+    i += length - 1;
   }
   if (text.size() > kShownAddressMax) out += QStringLiteral("\u2026");
   return out;
@@ -151,9 +162,7 @@ SettingsLookup ReadServiceSetting(const QString& path, qint64 maxBytes) {
   const SettingsFileRead file = ReadSettingsFile(path, maxBytes);
   if (file.status == SettingsFileRead::Status::Missing) return {};
   if (file.status == SettingsFileRead::Status::Unreadable) return {std::nullopt, file.reason};
-  QStringDecoder utf8(QStringDecoder::Utf8);
-  const QString text = utf8(file.bytes);
-  if (utf8.hasError()) return {std::nullopt, QStringLiteral("it is not UTF-8 text")};
+  if (const QString problem = TextFileProblem(file.bytes); !problem.isEmpty()) return {std::nullopt, problem};
   CSimpleIniA ini;
   if (ini.LoadData(file.bytes.constData(), static_cast<size_t>(file.bytes.size())) < 0) {
     return {std::nullopt, QStringLiteral("it is not an INI file")};

@@ -1,5 +1,7 @@
 #include "service/service_text.h"
 
+#include <algorithm>
+
 QString UrlEncode(const QString& text) {
   static const char kHex[] = "0123456789ABCDEF";
   const QByteArray utf8 = text.toUtf8();
@@ -29,9 +31,22 @@ QString TrimControl(const QString& text) {
   return text.mid(start, end - start);
 }
 
+bool IsDirectionControl(char32_t c) {
+  return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
+QString WithoutDirectionControls(const QString& text) {
+  // All of them lie in the Basic Multilingual Plane: no surrogate pair is one.
+  const auto isControl = [](QChar c) { return IsDirectionControl(c.unicode()); };
+  if (std::none_of(text.begin(), text.end(), isControl)) return text;
+  QString out = text;
+  out.removeIf(isControl);
+  return out;
+}
+
 QString BytesToText(const QByteArray& bytes) {
   // Invalid sequences become U+FFFD; that is what the user would see anyway.
-  return TrimControl(QString::fromUtf8(bytes));
+  return TrimControl(WithoutDirectionControls(QString::fromUtf8(bytes)));
 }
 
 namespace {

@@ -12,7 +12,15 @@ QString UrlEncode(const QString& text);
 // Removes every character with a code of U+0020 or less from both ends.
 QString TrimControl(const QString& text);
 
-// Reply body -> text: UTF-8 decoded, then trimmed of control characters and blanks.
+// The characters that embed, override or isolate a direction of writing
+// (U+202A–U+202E, U+2066–U+2069). One of them in a reply or a file would turn
+// the text after it around, so that a row reads other than it is; no text from
+// the service or a file keeps them.
+bool IsDirectionControl(char32_t c);
+QString WithoutDirectionControls(const QString& text);
+
+// Reply body -> text: UTF-8 decoded, without direction controls, then trimmed of
+// control characters and blanks.
 QString BytesToText(const QByteArray& bytes);
 
 // Value of the first name="..." attribute in a fragment of markup, the name

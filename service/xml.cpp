@@ -69,7 +69,7 @@ pugi::xml_node LoadDocumentElement(pugi::xml_document& doc, const QByteArray& ra
 }
 
 QString Attr(const pugi::xml_node& node, const char* name, bool trim) {
-  const QString value = QString::fromUtf8(node.attribute(name).value());
+  const QString value = WithoutDirectionControls(QString::fromUtf8(node.attribute(name).value()));
   return trim ? TrimControl(value) : value;
 }
 

@@ -21,8 +21,8 @@ QByteArray DeclaredEncoding(const QByteArray& body);
 // like) into UTF-8. Throws ServiceError for an encoding that cannot be decoded.
 QByteArray ToUtf8Document(const QByteArray& body);
 
-// Attribute value as text, optionally trimmed of control characters and blanks;
-// an absent attribute reads as empty.
+// Attribute value as text without direction controls, optionally trimmed of
+// control characters and blanks; an absent attribute reads as empty.
 QString Attr(const pugi::xml_node& node, const char* name, bool trim = true);
 
 }  // namespace xml

@@ -16,8 +16,17 @@ QString TraderSettingsFileName() {
 
 TraderSettings LoadTraderSettingsFile(const QString& path) {
   const IniFile ini(path);
-  TraderSettings settings{ini.value(kSection, "Token"), ini.value(kSection, "Name"), ini.value(kSection, "Email"),
-                          ini.value(kSection, "Phone")};
+  // The contact fields are read as they are written: without control or format
+  // characters, and without the spaces at either end that the file drops.
+  const auto field = [&ini](const char* key) {
+    QString text = WithoutControlCharacters(ini.value(kSection, key));
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    while (from < to && text.at(from) == QLatin1Char(' ')) ++from;
+    while (to > from && text.at(to - 1) == QLatin1Char(' ')) --to;
+    return text.mid(from, to - from);
+  };
+  TraderSettings settings{ini.value(kSection, "Token"), field("Name"), field("Email"), field("Phone")};
   // A token is one line of printable text; anything else was not written by us.
   if (HasControlCharacters(settings.token)) settings.token.clear();
   return settings;

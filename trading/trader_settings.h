@@ -17,7 +17,9 @@ struct TraderSettings {
 
 QString TraderSettingsFileName();  // "tarnwick_trader.ini"
 
-// A missing file, section or key reads as empty text.
+// A missing file, section or key reads as empty text. The name, e-mail address
+// and phone number are read without control or format characters, as they are
+// written; a token that holds one is no token.
 TraderSettings LoadTraderSettingsFile(const QString& path);
 
 // The file's path in the documents folder; empty when there is no such folder,

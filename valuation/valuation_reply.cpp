@@ -10,7 +10,7 @@ namespace {
 std::optional<QString> elementText(const pugi::xml_node& root, const char* name) {
   const pugi::xml_node element = root.child(name);
   if (!element) return std::nullopt;
-  return TrimControl(QString::fromUtf8(element.text().get()));
+  return TrimControl(WithoutDirectionControls(QString::fromUtf8(element.text().get())));
 }
 
 // "Low\r\n£" and the value when the element came, "Low\r\n-" when it did not.

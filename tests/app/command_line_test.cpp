@@ -179,3 +179,22 @@ TEST_F(CommandLineTest, AnAddressFromTheEnvironmentOrTheSettingsFileIsCheckedInT
       QStringLiteral("cannot read its settings file %1: it is not a regular file").arg(SettingsPath())))
       << run.err.toStdString();
 }
+
+// A window system that cannot be reached (a display with no server behind it,
+// as when the server could not start) ends a client with a message and exit
+// status 1, not with SIGABRT and nothing said.
+TEST_F(CommandLineTest, AWindowSystemThatCannotBeReachedEndsTheClientWithAMessage) {
+  QProcessEnvironment env = Environment();
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+  env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":9473"));
+  for (const QString& program : {kClient, kDemo}) {
+    SCOPED_TRACE(program.toStdString());
+    const ProgramRun run = Start(program, {QStringLiteral("--latency"), QStringLiteral("0")}, env);
+    EXPECT_TRUE(run.finished) << "ended by a signal: " << run.err.toStdString();
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("tarnwick: the window system cannot be reached: ")))
+        << run.err.toStdString();
+    // Nothing of the demo service was started or written.
+    EXPECT_FALSE(QFileInfo::exists(home.filePath(QStringLiteral("data/tarnwick-demo"))));
+  }
+}

@@ -147,14 +147,17 @@ TEST_F(FormTest, BudgetAndAccuracyCardsColourTheSelection) {
   EXPECT_EQ(fill("BudgetUnlimitedCard"), off);
   EXPECT_EQ(fill("AccuracyWildCard"), on);
   EXPECT_EQ(fill("AccuracyExactCard"), off);
-  // Values outside the cards, picked from the saved searches, show Unlimited and Go Wild.
+  // Values outside the cards, picked from the saved searches, are the form's
+  // defaults: the cards show what a search sends.
   Click(Find("searchword"));
   Click(Find("SearchHistoryText"));
-  ASSERT_TRUE(WaitFor([&] { return Search(*form).searchCriteria().Budget == 1234; }));
-  EXPECT_EQ(Search(*form).searchCriteria().Accuracy, 7);
-  EXPECT_EQ(fill("BudgetUnlimitedCard"), on);
+  ASSERT_TRUE(WaitFor([&] { return Search(*form).searchCriteria().Budget == 3000; }));
+  EXPECT_EQ(Search(*form).searchCriteria().Accuracy, 2);
+  EXPECT_EQ(fill("Budget3000Card"), on);
   EXPECT_EQ(fill("Budget5000Card"), off);
-  EXPECT_EQ(fill("AccuracyWildCard"), on);
+  EXPECT_EQ(fill("BudgetUnlimitedCard"), off);
+  EXPECT_EQ(fill("AccuracyMediumCard"), on);
+  EXPECT_EQ(fill("AccuracyWildCard"), off);
 }
 
 TEST_F(FormTest, WordFieldAcceptsOnlyLettersAndDigitsInCapitals) {

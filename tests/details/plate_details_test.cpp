@@ -8,8 +8,6 @@
 
 #include "details/shortlist.h"
 #include "registration/registration_rules.h"
-#include "search/age_typing.h"
-#include "search/navigation.h"
 #include "tests/support/file_limit.h"
 #include "tests/support/files.h"
 
@@ -122,54 +120,6 @@ TEST(PlateDetails, DescribesFormatFitAndCostForAScreenReader) {
   EXPECT_EQ(odd.formatLine, QStringLiteral("Format not recognised"));
   EXPECT_TRUE(odd.fitLine.isEmpty());
   EXPECT_TRUE(odd.costLine.isEmpty());
-}
-
-TEST(AgeTyping, ARegistrationOrIdentifierSelectsTheRowItDatesFrom) {
-  std::vector<AgeRow> rows;
-  for (const registration::AgePeriod& p : registration::AgePeriods(kToday)) rows.push_back({p.label, p.code});
-  const auto rowLabel = [&](const char* typed) -> QString {
-    const std::optional<int> row = AgeRowForTyped(QLatin1String(typed), rows, kToday);
-    return row ? rows[static_cast<size_t>(*row)].label : QStringLiteral("none");
-  };
-  EXPECT_EQ(rowLabel("AB12 CDE"), QStringLiteral("Mar - Aug 2012 (12)"));
-  EXPECT_EQ(rowLabel("ab12cde"), QStringLiteral("Mar - Aug 2012 (12)"));
-  EXPECT_EQ(rowLabel("12"), QStringLiteral("Mar - Aug 2012 (12)"));
-  EXPECT_EQ(rowLabel("62"), QStringLiteral("Sep 2012 - Feb 2013 (62)"));
-  EXPECT_TRUE(rowLabel("A123 BCD").contains(QStringLiteral("A prefix"))) << rowLabel("A123 BCD").toStdString();
-  EXPECT_TRUE(rowLabel("ABC 123A").contains(QStringLiteral("A suffix"))) << rowLabel("ABC 123A").toStdString();
-  for (const char* nothing : {"ROS 3", "", "HELLO", "99", "1", "AB12", "7"}) {
-    EXPECT_EQ(rowLabel(nothing), QStringLiteral("none")) << nothing;
-  }
-  // A list that lacks the period selects nothing.
-  EXPECT_FALSE(
-      AgeRowForTyped(QStringLiteral("62"), {{QStringLiteral("1963 (A suffix)"), QStringLiteral("A")}}, kToday));
-}
-
-TEST(DetailsNavigation, BackLeadsToWhereTheDetailsWereOpened) {
-  const struct {
-    SearchView from;
-    SearchView back;
-    bool backCaption;
-  } cases[] = {
-      {SearchView::Results, SearchView::Results, false},
-      {SearchView::Range, SearchView::Range, true},
-      {SearchView::Shortlist, SearchView::Shortlist, true},
-      {SearchView::Form, SearchView::Form, false},
-  };
-  for (const auto& c : cases) {
-    NavigationState state{c.from, SearchCaption()};
-    state = Navigate(state, NavigationEvent::DetailsOpened);
-    EXPECT_EQ(state.view, SearchView::Details);
-    EXPECT_EQ(state.caption, BackCaption());
-    // Details of another plate from the details themselves keep the way back.
-    state = Navigate(state, NavigationEvent::DetailsOpened);
-    state = Navigate(state, NavigationEvent::SearchTabClicked);
-    EXPECT_EQ(state.view, c.back) << static_cast<int>(c.from);
-    EXPECT_EQ(state.caption == BackCaption(), c.backCaption) << static_cast<int>(c.from);
-  }
-  NavigationState shortlist = Navigate({}, NavigationEvent::ShortlistOpened);
-  EXPECT_EQ(shortlist.caption, BackCaption());
-  EXPECT_EQ(Navigate(shortlist, NavigationEvent::SearchTabClicked).view, SearchView::Form);
 }
 
 TEST(Shortlist, NewestFirstNoRepeatsAtMostTwoHundred) {
@@ -300,4 +250,25 @@ TEST(ShortlistCsv, QuotesWhatNeedsQuotingAndDefusesFormulas) {
   const QStringList lines = QString::fromUtf8(ShortlistCsv(valued).mid(3)).split(QStringLiteral("\r\n"));
   EXPECT_TRUE(lines[1].endsWith(QStringLiteral(",1900.00,2230.00,2700.00,+17%"))) << lines[1].toStdString();
   EXPECT_TRUE(lines[2].endsWith(QStringLiteral(",90.00,110.00,120.00,-10%"))) << lines[2].toStdString();
+}
+
+// A line break inside a field is part of the field: quoted, it does not end the
+// record, whether it is a carriage return, a line feed or both.
+TEST(ShortlistCsv, AFieldWithALineBreakIsQuoted) {
+  const struct {
+    QString link;
+    QString written;
+  } cases[] = {
+      {QStringLiteral("a\rb"), QStringLiteral("\"a\rb\"")},
+      {QStringLiteral("a\nb"), QStringLiteral("\"a\nb\"")},
+      {QStringLiteral("a\r\nb"), QStringLiteral("\"a\r\nb\"")},
+      {QStringLiteral("\n"), QStringLiteral("\"\n\"")},
+  };
+  for (const auto& c : cases) {
+    const std::vector<ShortlistEntry> entries{
+        {QStringLiteral("ROS 3"), QStringLiteral("ROSE"), QStringLiteral("£1"), SourceIcon::Dvla, c.link, {}}};
+    EXPECT_TRUE(QString::fromUtf8(ShortlistCsv(entries))
+                    .endsWith(QStringLiteral("\r\nROS 3,ROSE,£1,DVLA,") + c.written + QStringLiteral(",,,,,\r\n")))
+        << c.link.toStdString();
+  }
 }

@@ -56,6 +56,10 @@ TEST(CategoryTree, WalkOfNodes) {
       {"a blank label passes its children up",
        "<r><node label=\" \t\"><node label=\"Kept\"/></node></r>",
        {QStringLiteral("Kept")}},
+      {"no direction control is shown",
+       "<r><node label=\"\xE2\x80\xAE"
+       "dooF\"/><node label=\"\xE2\x81\xA6\"><node label=\"Kept\"/></node></r>",
+       {QStringLiteral("dooF"), QStringLiteral("Kept")}},
       {"other elements pass their children up",
        "<r><group><node label=\"Inner\"/></group>text</r>",
        {QStringLiteral("Inner")}},

@@ -212,3 +212,29 @@ TEST(RegistrationRules, NorthernIrelandByItsCodes) {
     EXPECT_EQ(ParseRegistration(code + QStringLiteral(" 1"), kToday)->format, Format::NorthernIreland);
   }
 }
+
+// A plate never makes a vehicle look newer than it is: a current-format
+// identifier is there from the first day of its period, and not a day before.
+// 2012 is a leap year, so the last day before "12" is 29 February.
+TEST(RegistrationRules, ACurrentPeriodStartsOnItsFirstDay) {
+  const struct {
+    QDate firstRegistered;
+    bool fits12;
+  } cases[] = {
+      {QDate(2012, 3, 1), true},
+      {QDate(2012, 3, 2), true},
+      {QDate(2012, 2, 29), false},
+      {QDate(2012, 2, 28), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.firstRegistered.toString(Qt::ISODate).toStdString());
+    const std::optional<Registration> plate = ParseRegistration(QStringLiteral("AB12 CDE"), c.firstRegistered);
+    ASSERT_EQ(plate.has_value(), c.fits12);
+    EXPECT_EQ(PeriodTyped(QStringLiteral("12"), c.firstRegistered).has_value(), c.fits12);
+    const std::vector<AgePeriod> rows = AgePeriods(c.firstRegistered);
+    EXPECT_EQ(rows.back().code == QStringLiteral("12"), c.fits12) << rows.back().label.toStdString();
+    if (plate) {
+      EXPECT_LE(FirstRegisteredFrom(*plate).value_or(QDate()), c.firstRegistered);
+    }
+  }
+}

@@ -33,11 +33,16 @@ TEST(SearchHistory, AddingKeepsNewestFirstWithoutRepeats) {
   EXPECT_EQ(list.value(0), QStringLiteral("W29|3000|2|0"));
 }
 
-TEST(SearchHistory, EntriesParseWithFallbacks) {
+// A value is taken only when the form offers it; anything else becomes the
+// form's default for it, so that what the form shows is what a search sends.
+TEST(SearchHistory, EntriesTakeOnlyValuesTheFormOffers) {
   TSearchCriteria current;
   current.Budget = 5000;
   current.Accuracy = 20;
   current.MaxAge = 7;
+  HistoryChoices choices;
+  for (int i = 0; i < 10; ++i) choices.ageRows << QStringLiteral("Row %1").arg(i);
+  choices.defaultMaxAge = 3;
   const struct {
     QString entry;
     QString word;
@@ -45,37 +50,90 @@ TEST(SearchHistory, EntriesParseWithFallbacks) {
     qint16 maxAge;
   } cases[] = {
       {QStringLiteral("ROSE|1000|1|-1"), QStringLiteral("ROSE"), 1000, 1, -1},
+      {QStringLiteral("KIM|999999|20|8"), QStringLiteral("KIM"), 999999, 20, 8},
+      {QStringLiteral("BOB|5000|2|0"), QStringLiteral("BOB"), 5000, 2, 0},
+      // A bare word, or no entry at all, keeps what the form holds.
       {QStringLiteral("ROSE"), QStringLiteral("ROSE"), 5000, 20, 7},
-      {QStringLiteral("ROSE|x|2|y"), QStringLiteral("ROSE"), 5000, 2, 7},
       {QStringLiteral("A|B"), QStringLiteral("A|B"), 5000, 20, 7},
       {QStringLiteral("KIM|999999|20|3|extra"), QStringLiteral("KIM"), 999999, 20, 3},
+      // Values the form has no card or row for: each becomes the form's default.
+      {QStringLiteral("ROSE|-2147483648|99|32767"), QStringLiteral("ROSE"), 3000, 2, 3},
+      {QStringLiteral("ROSE|x|2|y"), QStringLiteral("ROSE"), 3000, 2, 3},
+      {QStringLiteral("ROSE|2000|3|8"), QStringLiteral("ROSE"), 3000, 2, 8},
+      {QStringLiteral("ROSE|0|0|-2"), QStringLiteral("ROSE"), 3000, 2, 3},
+      {QStringLiteral("ROSE|1000000|21|9"), QStringLiteral("ROSE"), 3000, 2, 3},  // 10 rows: MaxAge 8 is the last
+      {QStringLiteral("ROSE|1000|1|65536"), QStringLiteral("ROSE"), 1000, 1, 3},  // would wrap to 0 as a short
+      {QStringLiteral("ROSE|4294968296|4294967297|4294967295"), QStringLiteral("ROSE"), 3000, 2, 3},
   };
   for (const auto& c : cases) {
-    const HistoryEntry e = ParseHistoryEntry(c.entry, current);
+    const HistoryEntry e = ParseHistoryEntry(c.entry, current, choices);
     EXPECT_EQ(e.word, c.word) << c.entry.toStdString();
     EXPECT_EQ(e.budget, c.budget) << c.entry.toStdString();
     EXPECT_EQ(e.accuracy, c.accuracy) << c.entry.toStdString();
     EXPECT_EQ(e.maxAge, c.maxAge) << c.entry.toStdString();
   }
+  // Without an age list no age is one it holds: the criteria's own default.
+  EXPECT_EQ(ParseHistoryEntry(QStringLiteral("ROSE|1000|1|4"), current, HistoryChoices()).maxAge, 0);
+}
+
+// What is saved back is what was taken: the entry with the values it was read as.
+TEST(SearchHistory, AnEntryIsSavedBackAsItWasTaken) {
+  const HistoryChoices choices{{QStringLiteral("Any age"), QStringLiteral("2001 on"), QStringLiteral("2010 on")}, 1};
+  const struct {
+    QString entry;
+    QString mended;
+  } cases[] = {
+      {QStringLiteral("ROSE|-2147483648|99|32767"), QStringLiteral("ROSE|3000|2|1")},
+      {QStringLiteral("rose|5000|20|-1"), QStringLiteral("ROSE|5000|20|-1")},
+      {QStringLiteral("ROSE|5000|20|-1"), QStringLiteral("ROSE|5000|20|-1")},
+      {QStringLiteral("KIM|1000|1|0|extra"), QStringLiteral("KIM|1000|1|0")},
+      {QStringLiteral("DAVE"), QStringLiteral("DAVE")},
+      {QStringLiteral("A|B"), QStringLiteral("A|B")},
+  };
+  for (const auto& c : cases) EXPECT_EQ(MendedHistoryEntry(c.entry, choices, kUk), c.mended) << c.entry.toStdString();
+
+  QStringList list{QStringLiteral("KIM|1000|1|0"), QStringLiteral("ROSE|3000|2|1"),
+                   QStringLiteral("ROSE|-2147483648|99|32767"), QStringLiteral("DAVE")};
+  // In its place; an equal entry elsewhere goes, so the list holds it once.
+  EXPECT_TRUE(ReplaceHistoryEntry(list, QStringLiteral("ROSE|-2147483648|99|32767"), QStringLiteral("ROSE|3000|2|1")));
+  EXPECT_EQ(list,
+            (QStringList{QStringLiteral("KIM|1000|1|0"), QStringLiteral("ROSE|3000|2|1"), QStringLiteral("DAVE")}));
+  EXPECT_TRUE(ReplaceHistoryEntry(list, QStringLiteral("kim|1000|1|0"), QStringLiteral("KIM|1000|1|2")));
+  EXPECT_EQ(list.value(0), QStringLiteral("KIM|1000|1|2"));
+  const QStringList before = list;
+  EXPECT_FALSE(ReplaceHistoryEntry(list, QStringLiteral("DAVE"), QStringLiteral("DAVE")));
+  EXPECT_FALSE(ReplaceHistoryEntry(list, QStringLiteral("BOB|1000|1|0"), QStringLiteral("BOB|1000|1|1")));
+  EXPECT_FALSE(ReplaceHistoryEntry(list, QStringLiteral("DAVE"), QString()));
+  EXPECT_EQ(list, before);
 }
 
 TEST(SearchHistory, LabelsReadAsOneLine) {
-  const TSearchCriteria current;
-  const QStringList ages{QStringLiteral("Any age"), QStringLiteral("2001 on")};
+  const HistoryChoices choices{{QStringLiteral("Any age"), QStringLiteral("2001 on")}, 0};
   const QString dot = QStringLiteral("  \u00B7  ");
   const struct {
     QString entry;
+    HistoryChoices choices;
     QString label;
   } cases[] = {
-      {QStringLiteral("ROSE|3000|2|-1"), QStringLiteral("ROSE") + dot + QStringLiteral("£3,000") + dot +
-                                             QStringLiteral("Medium") + dot + QStringLiteral("Any age")},
-      {QStringLiteral("KIM|999999|20|0"), QStringLiteral("KIM") + dot + QStringLiteral("No budget") + dot +
-                                              QStringLiteral("Go Wild") + dot + QStringLiteral("2001 on")},
-      {QStringLiteral("BOB|1000|1|40"), QStringLiteral("BOB") + dot + QStringLiteral("£1,000") + dot +
-                                            QStringLiteral("Exact") + dot + QStringLiteral("40 reg")},
-      {QStringLiteral("ROSE"), QStringLiteral("ROSE")},
+      {QStringLiteral("ROSE|3000|2|-1"), choices,
+       QStringLiteral("ROSE") + dot + QStringLiteral("£3,000") + dot + QStringLiteral("Medium") + dot +
+           QStringLiteral("Any age")},
+      {QStringLiteral("KIM|999999|20|0"), choices,
+       QStringLiteral("KIM") + dot + QStringLiteral("No budget") + dot + QStringLiteral("Go Wild") + dot +
+           QStringLiteral("2001 on")},
+      // The values the entry is taken as, not the ones the file holds.
+      {QStringLiteral("BOB|1000|1|40"), choices,
+       QStringLiteral("BOB") + dot + QStringLiteral("£1,000") + dot + QStringLiteral("Exact") + dot +
+           QStringLiteral("2001 on")},
+      {QStringLiteral("ROSE|-2147483648|99|32767"), choices,
+       QStringLiteral("ROSE") + dot + QStringLiteral("£3,000") + dot + QStringLiteral("Medium") + dot +
+           QStringLiteral("2001 on")},
+      // No age list: no row to name.
+      {QStringLiteral("ROSE|3000|2|-1"), HistoryChoices(),
+       QStringLiteral("ROSE") + dot + QStringLiteral("£3,000") + dot + QStringLiteral("Medium")},
+      {QStringLiteral("ROSE"), choices, QStringLiteral("ROSE")},
   };
-  for (const auto& c : cases) EXPECT_EQ(HistoryEntryLabel(c.entry, current, ages, kUk), c.label);
+  for (const auto& c : cases) EXPECT_EQ(HistoryEntryLabel(c.entry, c.choices, kUk), c.label);
   EXPECT_EQ(HistoryPopupHeight(1), 42);
   EXPECT_EQ(HistoryPopupHeight(3), 118);
   EXPECT_EQ(HistoryPopupHeight(4), 156);
@@ -106,18 +164,24 @@ TEST(SearchHistory, FileRoundTripAndTolerantLoading) {
   EXPECT_LT(text.indexOf("Count"), text.indexOf("Word0"));
   EXPECT_EQ(LoadSearchHistoryFile(path, kUk), list);
 
-  // A huge Count with few keys and binary garbage do not hang or crash.
-  writeFile(path, "[SearchHistory]\nCount=2000000000\nWord1=ok\n\xFF\xFE\x00garbage");
+  // A huge Count with few keys does not hang; bytes that are not text make the
+  // file unreadable as a whole, not read in part.
+  writeFile(path, "[SearchHistory]\nCount=2000000000\nWord1=ok\n");
   EXPECT_EQ(LoadSearchHistoryFile(path, kUk), QStringList{QStringLiteral("OK")});
+  writeFile(path, "[SearchHistory]\nCount=2000000000\nWord1=ok\n\xFF\xFEgarbage");
+  EXPECT_TRUE(LoadSearchHistoryFile(path, kUk).isEmpty());
   writeFile(path, "[SearchHistory]\nCount=abc\nWord0=x\n");
   EXPECT_TRUE(LoadSearchHistoryFile(path, kUk).isEmpty());
-  // Control characters in a value are not read back, so what is loaded is what
-  // the next save writes.
-  writeFile(path, QByteArray("[SearchHistory]\r\nCount=3\r\nWord0=KIM\x03|3000|2|0\r\nWord1=\x02\x7F\r\n"
-                             "Word2=stra\xC3\x9F"
-                             "e\x01\x00\x00\r\n",
-                             75));
-  EXPECT_EQ(LoadSearchHistoryFile(path, kUk), (QStringList{QStringLiteral("KIM|3000|2|0"), QStringLiteral("STRASSE")}));
+  // Control and format characters in a value are not read back, so what is
+  // loaded is what the next save writes: a direction override cannot turn a
+  // row's text around.
+  writeFile(path,
+            "[SearchHistory]\r\nCount=4\r\nWord0=KIM\x03|3000|2|0\r\nWord1=\x02\x7F\r\n"
+            "Word2=stra\xC3\x9F"
+            "e\x01\r\nWord3=\xE2\x80\xAE"
+            "ESOR\xE2\x80\xAC|1000|1|2\xEF\xBB\xBF\r\n");
+  EXPECT_EQ(LoadSearchHistoryFile(path, kUk),
+            (QStringList{QStringLiteral("KIM|3000|2|0"), QStringLiteral("STRASSE"), QStringLiteral("ESOR|1000|1|2")}));
 }
 
 TEST(SearchHistory, SaveReplacesTheFileAtomically) {

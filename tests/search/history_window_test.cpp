@@ -155,8 +155,8 @@ TEST_F(HistoryWindowTest, PickedEntriesAndAgeTextsAreTakenAsPlainText) {
   ASSERT_NE(rose, nullptr);
   EXPECT_EQ(rose->textFormat(), Qt::PlainText);
   EXPECT_TRUE(rose->text().endsWith(QStringLiteral("<i>1965</i>"))) << rose->text().toStdString();
-  // An age the list has no row for is told by its number.
-  EXPECT_TRUE(LabelOf(2).endsWith(QStringLiteral("40 reg"))) << LabelOf(2).toStdString();
+  // An age the list has no row for is read as the row the list started on.
+  EXPECT_TRUE(LabelOf(2).endsWith(QStringLiteral("1966"))) << LabelOf(2).toStdString();
 
   // A hand-edited word goes into the field as typing would have put it there.
   ClickRowWidget(HistoryList(), 0);
@@ -164,13 +164,64 @@ TEST_F(HistoryWindowTest, PickedEntriesAndAgeTextsAreTakenAsPlainText) {
   EXPECT_EQ(WordField()->text(), QStringLiteral("BKIMB1ABCDEFGHIJKLMN"));
   EXPECT_EQ(Ages()->currentRow(), 1);
 
-  // A pick whose age has no row keeps that age and leaves the list's choice.
+  // A pick whose age has no row takes the list's own choice.
   ClickOn(WordField());
   ClickRowWidget(HistoryList(), 2);
   Pump(50);
   EXPECT_EQ(WordField()->text(), QStringLiteral("OLD"));
-  EXPECT_EQ(Criteria().MaxAge, 40);
+  EXPECT_EQ(Criteria().MaxAge, 0);
   EXPECT_EQ(Criteria().Budget, 5000);
   EXPECT_EQ(Criteria().Accuracy, 1);
   EXPECT_EQ(Ages()->currentRow(), 1);
+}
+
+// A saved search whose values the form has no card or row for: the pop-up shows
+// the form's defaults, a pick puts them on the form, the search sends them and
+// the list keeps them, not the values the file held.
+TEST_F(HistoryWindowTest, ValuesTheFormCannotShowBecomeItsDefaultsEverywhere) {
+  WriteSearchHistory({QStringLiteral("ROSE|-2147483648|99|32767"), QStringLiteral("KIM|1000|1|1")});
+  fake.script("age_data.php", {200, AgeList(6, "current_index=\"2\"")});
+  fake.script("rmsearch_beta.php", {200, "<r><a/><b/></r>"});
+  Start();
+  ASSERT_EQ(Ages()->currentRow(), 3);  // the service's choice: MaxAge 2
+  ClickOnRow(Ages(), 0);
+  Click(Find("BudgetUnlimitedCard"));
+  Click(Find("AccuracyWildCard"));
+
+  ClickOn(WordField());
+  ASSERT_EQ(HistoryList()->count(), 2);
+  const QString dot = QStringLiteral("  \u00B7  ");
+  EXPECT_EQ(LabelOf(0), QStringLiteral("ROSE") + dot + QStringLiteral("£3,000") + dot + QStringLiteral("Medium") + dot +
+                            QStringLiteral("Age row 3"));
+  ClickRowWidget(HistoryList(), 0);
+  Pump(50);
+  EXPECT_EQ(Criteria().Budget, 3000);
+  EXPECT_EQ(Criteria().Accuracy, 2);
+  EXPECT_EQ(Criteria().MaxAge, 2);
+  EXPECT_EQ(Ages()->currentRow(), 3);
+  EXPECT_EQ(Find<RoundedCard>("Budget3000Card")->fill(), kChosenFill);
+  EXPECT_EQ(Find<RoundedCard>("AccuracyMediumCard")->fill(), kChosenFill);
+  // Taken, the entry is kept as it was taken.
+  QSettings ini(HistoryPath(), QSettings::IniFormat);
+  EXPECT_EQ(ini.value(QStringLiteral("SearchHistory/Word0")).toString(), QStringLiteral("ROSE|3000|2|2"));
+  EXPECT_EQ(ini.value(QStringLiteral("SearchHistory/Word1")).toString(), QStringLiteral("KIM|1000|1|1"));
+
+  Click(Find("SearchButtonCard"));
+  ASSERT_TRUE(WaitUntilIdle());
+  ASSERT_EQ(fake.count("rmsearch_beta.php"), 1u);
+  const auto fields = fake.requests("rmsearch_beta.php").at(0).fields;
+  const auto field = [&](const char* name) {
+    for (const auto& [key, value] : fields) {
+      if (key == QLatin1String(name)) return value;
+    }
+    return QStringLiteral("<none>");
+  };
+  EXPECT_EQ(field("maxprice"), QStringLiteral("3000"));
+  EXPECT_EQ(field("accuracy"), QStringLiteral("2"));
+  EXPECT_EQ(field("maxage"), QStringLiteral("2"));
+  EXPECT_EQ(Search(*form).searchHistory(),
+            (QStringList{QStringLiteral("ROSE|3000|2|2"), QStringLiteral("KIM|1000|1|1")}));
+  QSettings after(HistoryPath(), QSettings::IniFormat);
+  EXPECT_EQ(after.value(QStringLiteral("SearchHistory/Count")).toInt(), 2);
+  EXPECT_EQ(after.value(QStringLiteral("SearchHistory/Word0")).toString(), QStringLiteral("ROSE|3000|2|2"));
 }

@@ -36,3 +36,30 @@ TEST(Navigation, TransitionsBetweenFormResultsAndRange) {
     EXPECT_EQ(next.caption, c.toCaption) << static_cast<int>(c.event);
   }
 }
+
+TEST(DetailsNavigation, BackLeadsToWhereTheDetailsWereOpened) {
+  const struct {
+    SearchView from;
+    SearchView back;
+    bool backCaption;
+  } cases[] = {
+      {SearchView::Results, SearchView::Results, false},
+      {SearchView::Range, SearchView::Range, true},
+      {SearchView::Shortlist, SearchView::Shortlist, true},
+      {SearchView::Form, SearchView::Form, false},
+  };
+  for (const auto& c : cases) {
+    NavigationState state{c.from, SearchCaption()};
+    state = Navigate(state, NavigationEvent::DetailsOpened);
+    EXPECT_EQ(state.view, SearchView::Details);
+    EXPECT_EQ(state.caption, BackCaption());
+    // Details of another plate from the details themselves keep the way back.
+    state = Navigate(state, NavigationEvent::DetailsOpened);
+    state = Navigate(state, NavigationEvent::SearchTabClicked);
+    EXPECT_EQ(state.view, c.back) << static_cast<int>(c.from);
+    EXPECT_EQ(state.caption == BackCaption(), c.backCaption) << static_cast<int>(c.from);
+  }
+  NavigationState shortlist = Navigate({}, NavigationEvent::ShortlistOpened);
+  EXPECT_EQ(shortlist.caption, BackCaption());
+  EXPECT_EQ(Navigate(shortlist, NavigationEvent::SearchTabClicked).view, SearchView::Form);
+}

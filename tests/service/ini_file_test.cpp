@@ -134,9 +134,83 @@ TEST(SettingsFiles, ValuesLoseTheirControlCharacters) {
       {QStringLiteral("a\r\nb\tc"), QStringLiteral("a b c")},
       {QString::fromUtf8("x\0y\x1F\x7Fz", 7), QStringLiteral("xyz")},
       {QStringLiteral("Zoë £5"), QStringLiteral("Zoë £5")},
+      {QStringLiteral("a\u0085b\u009F"), QStringLiteral("ab")},  // C1 controls
+      // Format characters: invisible, and a direction control turns what follows around.
+      {QStringLiteral("\uFEFFZoë"), QStringLiteral("Zoë")},
+      {QStringLiteral("RO\u200BSE\u00AD"), QStringLiteral("ROSE")},
+      {QStringLiteral("\u202EESOR\u202C 1"), QStringLiteral("ESOR 1")},
+      {QStringLiteral("\u2066a\u2069\u202A\u202B\u202D"), QStringLiteral("a")},
+      {QStringLiteral("x\U000E0001y"), QStringLiteral("xy")},  // a format character past U+FFFF
+      {QStringLiteral("\U0001F451 \u00E9\u05D0"), QStringLiteral("\U0001F451 \u00E9\u05D0")},  // kept as they are
   };
   for (const auto& c : cases) {
     EXPECT_EQ(WithoutControlCharacters(c.in), c.out) << c.in.toStdString();
     EXPECT_EQ(HasControlCharacters(c.in), c.in != c.out) << c.in.toStdString();
   }
+}
+
+// A NUL byte, or bytes that are not UTF-8, make a settings file unreadable as a
+// whole: nothing of it is read (the INI reader would stop at the NUL and drop
+// the rest), and the next save keeps it aside byte for byte rather than
+// writing over what came after the NUL.
+TEST(SettingsFiles, ANulByteOrBytesThatAreNotUtf8MakeAFileUnreadableAsAWhole) {
+  const struct {
+    const char* name;
+    QByteArray bytes;
+    QString reason;  // empty: read
+  } cases[] = {
+      {"a NUL in a value",
+       QByteArray("[A]\nPrice0=\xC2\xA3"
+                  "100\0\nb=2\n[Notes]\nmine=1\n",
+                  37),
+       QStringLiteral("it holds a NUL byte")},
+      {"a NUL at the end", QByteArray("[A]\nb=2\n\0", 9), QStringLiteral("it holds a NUL byte")},
+      {"a lone continuation byte", "[A]\nb=\x80\n", QStringLiteral("it is not UTF-8 text")},
+      {"a sequence cut short", "[A]\nb=\xE2\x82\n", QStringLiteral("it is not UTF-8 text")},
+      {"a sequence cut short by the end", "[A]\nb=\xEF\xBB", QStringLiteral("it is not UTF-8 text")},
+      {"an overlong slash", "[A]\nb=\xC0\xAF\n", QStringLiteral("it is not UTF-8 text")},
+      {"an encoded surrogate", "[A]\nb=\xED\xA0\x80\n", QStringLiteral("it is not UTF-8 text")},
+      {"Latin-1", "[A]\nb=Zo\xEB\n", QStringLiteral("it is not UTF-8 text")},
+      {"UTF-16", QByteArray("\xFF\xFE[\0A\0]\0", 8), QStringLiteral("it holds a NUL byte")},
+      {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF[A]\nb=Zo\xC3\xAB\n", QString()},
+      {"an empty file", "", QString()},
+  };
+  QTemporaryDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = dir.filePath(QStringLiteral("settings.ini"));
+    QFile::remove(path);
+    for (const QString& aside : QDir(dir.path()).entryList({QStringLiteral("*.unreadable*")}, QDir::Files)) {
+      QFile::remove(dir.filePath(aside));
+    }
+    WriteAll(path, c.bytes);
+    IniFile ini(path);
+    EXPECT_EQ(TextFileProblem(c.bytes), c.reason);
+    if (c.reason.isEmpty()) {
+      EXPECT_NE(ini.status(), Status::Unreadable);
+      continue;
+    }
+    EXPECT_EQ(ini.status(), Status::Unreadable);
+    EXPECT_EQ(ini.unreadableReason(), c.reason);
+    EXPECT_TRUE(ini.keys("A").isEmpty());
+    ini.setValue("A", "b", QStringLiteral("new"));
+    const FileSaveResult saved = ini.save(kOwnerReadWrite);
+    ASSERT_TRUE(saved.saved) << saved.error.toStdString();
+    EXPECT_EQ(saved.keptAsidePath, path + QStringLiteral(".unreadable"));
+    EXPECT_EQ(saved.unreadableReason, c.reason);
+    EXPECT_EQ(ReadBytes(saved.keptAsidePath), c.bytes);
+    EXPECT_EQ(IniFile(path).value("A", "b"), QStringLiteral("new"));
+    EXPECT_TRUE(KeptAsideMessage(saved, path).contains(c.reason)) << KeptAsideMessage(saved, path).toStdString();
+  }
+}
+
+// A value is read as the file holds it: a byte-order mark that starts one is a
+// character of the value, not a mark to skip.
+TEST(SettingsFiles, AValueIsReadAsTheFileHoldsIt) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("settings.ini"));
+  WriteAll(path, "\xEF\xBB\xBF[A]\nbom=\xEF\xBB\xBFZo\xC3\xAB\nplain=Zo\xC3\xAB\n");
+  const IniFile ini(path);
+  EXPECT_EQ(ini.value("A", "bom"), QStringLiteral("\uFEFFZoë"));
+  EXPECT_EQ(ini.value("A", "plain"), QStringLiteral("Zoë"));
 }

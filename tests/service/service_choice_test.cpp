@@ -225,6 +225,12 @@ TEST(ServiceChoice, ARefusalNamesTheAddressWhereItCameFromAndTheRule) {
   EXPECT_FALSE(refusal.contains(QChar(0x1B)));
   EXPECT_TRUE(refusal.contains(QStringLiteral("\\x1b[2J")));
   EXPECT_LT(refusal.size(), 600);
+  // So is a direction control, which would turn the rest of the line around.
+  ServiceInputs turned;
+  turned.commandLine = QStringLiteral("https://plates.example/\u202Eelif");
+  const QString told = ChooseService(turned).refusal;
+  EXPECT_FALSE(told.contains(QChar(0x202E))) << told.toStdString();
+  EXPECT_TRUE(told.contains(QStringLiteral("https://plates.example/\\u{202e}elif"))) << told.toStdString();
   // The settings file that cannot be read is named with the reason.
   ServiceInputs broken;
   broken.settingsFile = [] { return kIniBroken; };
@@ -275,6 +281,7 @@ TEST(ServiceSetting, IsReadOnlyFromASmallRegularUtf8File) {
        std::nullopt,
        "larger than 256 bytes"},
       {"not UTF-8", "Service=https://\xFF\xFE.example/\n", {}, std::nullopt, "not UTF-8"},
+      {"a NUL byte", QByteArray("Service=https://a.example/\0\n", 28), {}, std::nullopt, "NUL byte"},
       {"a folder", {}, [](const QString& p) { QDir().mkpath(p); }, std::nullopt, "not a regular file"},
       {"a link to a device",
        {},

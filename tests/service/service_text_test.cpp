@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "service/xml.h"
+
 TEST(UrlEncode, EncodesBytesAsTheServiceExpects) {
   const struct {
     QString in;
@@ -77,4 +79,34 @@ TEST(ExtractAttribute, UnescapesEachEntityOnce) {
               c.value)
         << c.stored.toStdString();
   }
+}
+
+// A direction control in a reply would turn the text after it around, so that a
+// row reads other than it is: none reaches the window, whichever way the text
+// comes (a text reply, an attribute); every other character stays.
+TEST(DirectionControls, NoTextFromTheServiceKeepsThem) {
+  const struct {
+    QString in, out;
+  } cases[] = {
+      {QStringLiteral("\u202EESOR"), QStringLiteral("ESOR")},
+      {QStringLiteral("a\u202Ab\u202Bc\u202Cd\u202De\u202Ef"), QStringLiteral("abcdef")},
+      {QStringLiteral("\u2066a\u2067b\u2068c\u2069"), QStringLiteral("abc")},
+      // Neighbours that are no direction controls.
+      {QStringLiteral("\u2029\u202F\u2065\u206A"), QStringLiteral("\u2029\u202F\u2065\u206A")},
+      {QStringLiteral("\u05E9\u05DC\u05D5\u05DD \U0001F451 \u200F"),
+       QStringLiteral("\u05E9\u05DC\u05D5\u05DD \U0001F451 \u200F")},
+      {QString(), QString()},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(WithoutDirectionControls(c.in), c.out) << c.in.toStdString();
+    EXPECT_EQ(BytesToText(" " + c.in.toUtf8() + "\r\n"), TrimControl(c.out)) << c.in.toStdString();
+    pugi::xml_document doc;
+    const QByteArray body = "<r a=\"" + c.in.toUtf8() + "\"/>";
+    ASSERT_TRUE(doc.load_buffer(body.constData(), static_cast<size_t>(body.size())));
+    EXPECT_EQ(xml::Attr(doc.document_element(), "a"), TrimControl(c.out)) << c.in.toStdString();
+    EXPECT_EQ(xml::Attr(doc.document_element(), "a", false), c.out) << c.in.toStdString();
+  }
+  EXPECT_EQ(BytesToText("OK|\xE2\x80\xAE"
+                        "cba"),
+            QStringLiteral("OK|cba"));
 }

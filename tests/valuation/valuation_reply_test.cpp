@@ -75,6 +75,11 @@ TEST(ValuationReplyParse, ElementTextAsTheServiceSentIt) {
       {"<r><headline>first</headline><headline>second</headline></r>", QStringLiteral("first")},
       {"<r><headline>A &amp; B &lt;i&gt;</headline></r>", QStringLiteral("A & B <i>")},
       {"<r><headline><![CDATA[<b>bold</b>]]></headline></r>", QStringLiteral("<b>bold</b>")},
+      // A direction control would turn the text after it around: none is kept.
+      {"<r><headline>\xE2\x80\xAE"
+       "ESOR\xE2\x80\xAC is \xE2\x81\xA7"
+       "1\xE2\x81\xA9</headline></r>",
+       QStringLiteral("ESOR is 1")},
       // An element below the root's children is not one of them.
       {"<r><x><headline>deep</headline></x></r>", std::nullopt},
       // The document's declaration decides its encoding.
