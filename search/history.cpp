@@ -40,9 +40,7 @@ QStringList LoadSearchHistoryFile(const QString& path, const QLocale& locale) {
     // pop-up or the next save.
     const QString word = locale.toUpper(WithoutControlCharacters(value).trimmed());
     if (word.isEmpty() || list.contains(word, Qt::CaseInsensitive)) continue;
-    // The form takes words of at most kWordMaxLength characters; a longer one
-    // was not written by it and would be cut short on the way to the service.
-    if (word.section(QLatin1Char('|'), 0, 0).size() > kWordMaxLength) continue;
+    if (word.section(QLatin1Char('|'), 0, 0).size() > kMaxHistoryWordLength) continue;
     list.append(word);
     if (list.size() == kMaxHistoryEntries) break;
   }

@@ -8,6 +8,10 @@
 #include "service/ini_file.h"
 
 inline constexpr int kMaxHistoryEntries = 25;
+// A saved word edited by hand goes into the field as typing would put it there,
+// so it may be longer than the field takes; one longer than this was never a
+// search and is not read.
+inline constexpr int kMaxHistoryWordLength = 100;
 inline constexpr int kHistoryRowHeight = 38;
 
 QString SearchHistoryFileName();  // "tarnwick_search_history.ini"

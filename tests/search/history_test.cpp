@@ -182,11 +182,11 @@ TEST(SearchHistory, FileRoundTripAndTolerantLoading) {
             "ESOR\xE2\x80\xAC|1000|1|2\xEF\xBB\xBF\r\n");
   EXPECT_EQ(LoadSearchHistoryFile(path, kUk),
             (QStringList{QStringLiteral("KIM|3000|2|0"), QStringLiteral("STRASSE"), QStringLiteral("ESOR|1000|1|2")}));
-  // A word longer than the form takes is not the form's: it is left out, not cut.
-  writeFile(path, QByteArray("[SearchHistory]\nCount=3\nWord0=") + QByteArray(kWordMaxLength + 1, 'A') +
-                      "|3000|2|0\nWord1=" + QByteArray(kWordMaxLength, 'B') + "\nWord2=" +
+  // A word far longer than any search is left out, not cut.
+  writeFile(path, QByteArray("[SearchHistory]\nCount=3\nWord0=") + QByteArray(kMaxHistoryWordLength + 1, 'A') +
+                      "|3000|2|0\nWord1=" + QByteArray(kMaxHistoryWordLength, 'B') + "\nWord2=" +
                       QByteArray(400000, 'C') + "\n");
-  EXPECT_EQ(LoadSearchHistoryFile(path, kUk), QStringList{QString(kWordMaxLength, QLatin1Char('B'))});
+  EXPECT_EQ(LoadSearchHistoryFile(path, kUk), QStringList{QString(kMaxHistoryWordLength, QLatin1Char('B'))});
 }
 
 TEST(SearchHistory, SaveReplacesTheFileAtomically) {
