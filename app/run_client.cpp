@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QIcon>
 #include <QMessageBox>
 #include <QStandardPaths>
 #include <exception>
@@ -17,6 +16,7 @@
 #include "tarnwick_version.h"
 #include "ui/platform.h"
 #include "ui/theme.h"
+#include "ui/window_icon.h"
 
 namespace {
 
@@ -147,7 +147,7 @@ int Refuse(int argc, char* argv[], const QString& message, int status) {
   PrintError(QStringLiteral("tarnwick: ") + message);
   if (!CanShowWindows()) return status;
   const std::unique_ptr<QApplication> app = MakeApplication(argc, argv);
-  QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tarnwick.png")));
+  QApplication::setWindowIcon(WindowIcon());
   ApplyDarkTheme(*app);
   const std::unique_ptr<QMessageBox> box = MakeMessageBox(nullptr, message, false);
   box->setIcon(QMessageBox::Critical);
@@ -187,7 +187,7 @@ int RunClient(int argc, char* argv[], ClientProgram program, const std::function
   }
 
   const std::unique_ptr<QApplication> app = MakeApplication(argc, argv);
-  QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tarnwick.png")));
+  QApplication::setWindowIcon(WindowIcon());
   QApplication::setDesktopFileName(QStringLiteral("uk.tarnwick.Tarnwick"));
   ApplyDarkTheme(*app);
 
