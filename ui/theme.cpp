@@ -3,14 +3,32 @@
 #include <QApplication>
 #include <QFont>
 #include <QPalette>
+#include <QProxyStyle>
 #include <QStyleFactory>
 
 #include "ui/colours.h"
 
+namespace {
+
+// Fusion, with buttons in dialogs as plain text: the desktop theme's button
+// icons would be read from image files each time a message box is made, only
+// to be taken off again.
+class ThemeStyle : public QProxyStyle {
+ public:
+  ThemeStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returnData) const override {
+    if (hint == SH_DialogButtonBox_ButtonsHaveIcons) return 0;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+  }
+};
+
+}  // namespace
+
 void ApplyDarkTheme(QApplication& app) {
   Q_INIT_RESOURCE(resources);
 
-  app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  app.setStyle(new ThemeStyle);
   QPalette p;
   p.setColor(QPalette::Window, Argb(colours::kWindow));
   p.setColor(QPalette::WindowText, Argb(colours::kTextLabel));
