@@ -4,6 +4,10 @@
 
 // Keys and values are stored as the UTF-8 bytes they are; no wide-char conversion.
 #define SI_NO_CONVERSION
+// The library's templates are made here, for the one kind of file object the
+// program uses, rather than taken from its shared library, which holds every
+// kind and would be loaded and relocated at each start.
+#define SI_IMPLEMENTATION
 #include <SimpleIni.h>
 
 #include "service/ini_file.h"
