@@ -112,15 +112,25 @@ void SearchPage::BuildResultPages() {
   WatchSearchCard->setFocusPolicy(Qt::TabFocus);
   results->setAction(WatchSearchCard, 92);
   connect(WatchSearchCard, &RoundedCard::clicked, this, &SearchPage::WatchThisSearch);
-  auto* debug = new QWidget;
-  debug->setObjectName(QStringLiteral("XMLdebug"));
-  DataMemo = new QPlainTextEdit(debug);
-  DataMemo->setObjectName(QStringLiteral("DataMemo"));
-  DataMemo->setReadOnly(true);
-  searchResults->addWidget(debug);
+  xmlDebugPage_ = new QWidget;
+  xmlDebugPage_->setObjectName(QStringLiteral("XMLdebug"));
+  searchResults->addWidget(xmlDebugPage_);
   searchResults->addWidget(range_->page());
   // A plate's details and the shortlist join the pager when first opened: the
   // first frame does not pay for them.
+}
+
+QPlainTextEdit* SearchPage::dataMemo() {
+  if (!DataMemo) {
+    DataMemo = new QPlainTextEdit(xmlDebugPage_);
+    DataMemo->setObjectName(QStringLiteral("DataMemo"));
+    DataMemo->setReadOnly(true);
+  }
+  return DataMemo;
+}
+
+void SearchPage::ClearDataMemo() {
+  if (DataMemo) DataMemo->clear();
 }
 
 void SearchPage::AddPagerPage(QWidget* page) {
@@ -379,7 +389,7 @@ void SearchPage::listClick(QObject* sender) {
   ResultRow* row = RowOfSender(sender);
   if (!row) return;
   range_->Seed(row->data(), SearchCriteria.Budget, SearchCriteria.Accuracy);
-  DataMemo->clear();
+  ClearDataMemo();
   Navigate(NavigationEvent::RangeOpened);
   range_->LoadRangePage();
 }

@@ -104,6 +104,9 @@ class SearchPage : public QWidget {
 
  private:
   void BuildResultPages();
+  QPlainTextEdit* dataMemo();
+  // Empties the debug text area; one not made yet is empty already.
+  void ClearDataMemo();
   void searchBtnClick();
   // Sends a search whose word has been checked and recorded.
   void SendSearch(const SearchRequest& request);
@@ -138,7 +141,11 @@ class SearchPage : public QWidget {
   QStackedWidget* searchResults;
   PlateList* ListBox1;
   QLabel* SearchResultsDisclaimer;
-  QPlainTextEdit* DataMemo;
+  // The page that holds the debug text area, and the area itself, made when
+  // first asked for: nothing is written to it in normal use, so it costs the
+  // start nothing.
+  QWidget* xmlDebugPage_ = nullptr;
+  QPlainTextEdit* DataMemo = nullptr;
   QTimer* FSearchStatusTimer;
   ShortlistStore* shortlist_;
   PlateDetailsView* details_ = nullptr;

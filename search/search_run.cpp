@@ -2,7 +2,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QPlainTextEdit>
 #include <QStackedWidget>
 #include <QTimer>
 #include <utility>
@@ -113,7 +112,7 @@ void SearchPage::LoadAgeData(std::function<void(bool online)> done) {
 
 void SearchPage::ShowSearchFailure(const ServiceFailure& failure) {
   FSearchStatusTimer->stop();
-  DataMemo->clear();
+  ClearDataMemo();
   ListBox1->clear();
   ReturnToFormAfterFailure();
   host_.showMessage(SearchFailureMessage(failure));
@@ -142,7 +141,7 @@ void SearchPage::SearchStatusTick() {
 
 void SearchPage::ShowSearchResults(const QByteArray& bytes, const SearchRequest& sent) {
   FSearchStatusTimer->stop();
-  DataMemo->clear();
+  ClearDataMemo();
   ListBox1->clear();
   ListBox1->beginUpdate();
   try {

@@ -1,7 +1,7 @@
 #include "ui/spinner.h"
 
 #include <QPainter>
-#include <cmath>
+#include <array>
 
 #include "ui/colours.h"
 
@@ -22,16 +22,37 @@ void Spinner::setSpinning(bool spinning) {
   }
 }
 
+namespace {
+
+// The twelve spokes' directions, every 30 degrees from 3 o'clock, clockwise on
+// screen: the wheel only ever turns by whole spokes, so no angle is worked out
+// while it spins.
+constexpr double kHalfRootThree = 0.86602540378443864676;
+constexpr std::array<QPointF, 12> kSpokes{{{1, 0},
+                                           {kHalfRootThree, 0.5},
+                                           {0.5, kHalfRootThree},
+                                           {0, 1},
+                                           {-0.5, kHalfRootThree},
+                                           {-kHalfRootThree, 0.5},
+                                           {-1, 0},
+                                           {-kHalfRootThree, -0.5},
+                                           {-0.5, -kHalfRootThree},
+                                           {0, -1},
+                                           {0.5, -kHalfRootThree},
+                                           {kHalfRootThree, -0.5}}};
+
+}  // namespace
+
 void Spinner::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   const QPointF c = QRectF(rect()).center();
   const double r = std::min(width(), height()) / 2.0;
   for (int i = 0; i < 12; ++i) {
-    const double a = (angle_ + i * 30) * M_PI / 180.0;
+    const QPointF spoke = kSpokes[static_cast<std::size_t>((angle_ / 30 + i) % 12)];
     QColor col = Argb(colours::kAccentGold);
     col.setAlphaF(0.15 + 0.85 * (i / 11.0));
     p.setPen(QPen(col, std::max(2.0, r / 5), Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(c + QPointF(std::cos(a), std::sin(a)) * r * 0.45, c + QPointF(std::cos(a), std::sin(a)) * r * 0.85);
+    p.drawLine(c + spoke * r * 0.45, c + spoke * r * 0.85);
   }
 }
