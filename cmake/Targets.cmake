@@ -13,15 +13,21 @@
 # only) is used by its page target, never the other way round. Tests,
 # benchmarks and fuzz targets see the whole tree.
 #
-#   tarnwick_target(<name> LIBRARY|EXECUTABLE SOURCES <files...>
+#   tarnwick_target(<name> LIBRARY|EXECUTABLE [FOR_SIZE] SOURCES <files...>
 #                   [LINKS <items its headers need, passed on>] [PRIVATE_LINKS <items only its sources need>])
+#
+# FOR_SIZE: the target is window code (building widgets, laying them out,
+# answering clicks), whose time is spent in Qt; in an optimised build it is
+# compiled for size. The program's whole code is paged in at start, so every
+# kilobyte saved there is a kilobyte the first frame does not pay for. Parsing,
+# filtering and the other logic stay compiled for speed.
 #
 # An executable's links are its own: nothing links an executable.
 set(TARNWICK_VIEWS_DIR ${PROJECT_BINARY_DIR}/views)
 file(REMOVE_RECURSE ${TARNWICK_VIEWS_DIR})
 
 function(tarnwick_target name kind)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS;PRIVATE_LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "FOR_SIZE" "" "SOURCES;LINKS;PRIVATE_LINKS" ${ARGN})
   if(ARG_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "tarnwick_target(${name}): unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
   endif()
@@ -49,6 +55,9 @@ function(tarnwick_target name kind)
   target_include_directories(${name} PRIVATE ${PROJECT_BINARY_DIR}/generated)
   target_link_libraries(${name} ${scope} ${ARG_LINKS} PRIVATE ${ARG_PRIVATE_LINKS} tarnwick_options)
   set_target_properties(${name} PROPERTIES TARNWICK_FOLDER ${folder})
+  if(ARG_FOR_SIZE)
+    target_compile_options(${name} PRIVATE $<$<CONFIG:Release,RelWithDebInfo>:-Os>)
+  endif()
   set_property(GLOBAL APPEND PROPERTY TARNWICK_TARGETS ${name})
 endfunction()
 

@@ -3,14 +3,11 @@
 #include "service/http_client.h"
 
 bool IsServiceReachable(const QString& baseUrl, endpoints::Timeouts timeouts, CancelHandle cancel) {
-  try {
-    HttpClient client(timeouts);
-    client.setCancelFlag(std::move(cancel));
-    client.head(baseUrl);
-    return true;
-  } catch (...) {
-    return false;
-  }
+  // A probe that fails is the common case off line: it is answered without an
+  // exception.
+  HttpClient client(timeouts);
+  client.setCancelFlag(std::move(cancel));
+  return client.answers(baseUrl);
 }
 
 QString NoConnectionMessage() {

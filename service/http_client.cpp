@@ -122,6 +122,29 @@ HttpResponse HttpClient::postRaw(const QString& url, const QByteArray& body, con
 
 HttpResponse HttpClient::perform(Method method, const QString& url, const QByteArray* body,
                                  const QString& contentType) {
+  Attempt attempt = attemptExchange(method, url, body, contentType);
+  switch (attempt.outcome) {
+    case Outcome::Answered:
+      return std::move(attempt.response);
+    case Outcome::Cancelled:
+      throw CancelledError();
+    case Outcome::TooLarge:
+      throw ServiceError(QStringLiteral("The server's reply was too large."), FailureKind::TooLarge,
+                         QStringLiteral("ReplyTooLargeError"));
+    case Outcome::TimedOut:
+      throw HttpTimeoutError(attempt.message);
+    case Outcome::Failed:
+      break;
+  }
+  throw HttpTransportError(attempt.message);
+}
+
+bool HttpClient::answers(const QString& url) {
+  return attemptExchange(Method::Head, url, nullptr, QString()).outcome == Outcome::Answered;
+}
+
+HttpClient::Attempt HttpClient::attemptExchange(Method method, const QString& url, const QByteArray* body,
+                                                const QString& contentType) {
   if (g_forbiddenOnUiThread.load(std::memory_order_relaxed)) {
     const QCoreApplication* app = QCoreApplication::instance();
     if (app && QThread::currentThread() == app->thread()) {
@@ -131,14 +154,15 @@ HttpResponse HttpClient::perform(Method method, const QString& url, const QByteA
   // Everything the handle points at is declared before it, so it outlives the
   // handle's clean-up.
   char errorBuffer[CURL_ERROR_SIZE] = {};
-  HttpResponse response;
+  Attempt attempt;
+  HttpResponse& response = attempt.response;
   const QByteArray urlBytes = url.toUtf8();
   BodySink sink{&response.body};
   std::unique_ptr<curl_slist, SlistDeleter> headers;
   const CurlLibrary* lib = Curl();
-  if (!lib) throw HttpTransportError(QStringLiteral("The HTTP library (libcurl) could not be loaded"));
+  if (!lib) return Attempt::Failure(QStringLiteral("The HTTP library (libcurl) could not be loaded"));
   std::unique_ptr<CURL, CurlDeleter> curl(lib->easy_init());
-  if (!curl) throw HttpTransportError(QStringLiteral("Unable to create an HTTP session"));
+  if (!curl) return Attempt::Failure(QStringLiteral("Unable to create an HTTP session"));
   CURL* h = curl.get();
   lib->easy_setopt(h, CURLOPT_URL, urlBytes.constData());
   lib->easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
@@ -190,21 +214,24 @@ HttpResponse HttpClient::perform(Method method, const QString& url, const QByteA
   const CURLcode rc = PerformCancellable(lib, h, cancel_.get(), cancelled);
   if (cancelled) {
     response.body.clear();
-    throw CancelledError();
+    attempt.outcome = Outcome::Cancelled;
+    return attempt;
   }
   if (sink.tooLarge || rc == CURLE_FILESIZE_EXCEEDED) {
     response.body.clear();
-    throw ServiceError(QStringLiteral("The server's reply was too large."), FailureKind::TooLarge,
-                       QStringLiteral("ReplyTooLargeError"));
+    attempt.outcome = Outcome::TooLarge;
+    return attempt;
   }
   if (rc != CURLE_OK) {
     QString message = QString::fromUtf8(errorBuffer).trimmed();
     if (message.isEmpty()) message = QString::fromUtf8(lib->easy_strerror(rc));
-    if (rc == CURLE_OPERATION_TIMEDOUT) throw HttpTimeoutError(message);
-    throw HttpTransportError(message);
+    Attempt failed = Attempt::Failure(message);
+    if (rc == CURLE_OPERATION_TIMEDOUT) failed.outcome = Outcome::TimedOut;
+    return failed;
   }
   lib->easy_getinfo(h, CURLINFO_RESPONSE_CODE, &response.status);
-  return response;
+  attempt.outcome = Outcome::Answered;
+  return attempt;
 }
 
 ServiceFailure FailureOf(const std::exception& error) {

@@ -43,6 +43,10 @@ class HttpClient {
 
   HttpResponse get(const QString& url);
   HttpResponse head(const QString& url);
+  // A HEAD request that only says whether any HTTP answer came back, whatever
+  // its status: false on a refused or broken connection, a time-out or a
+  // cancel. It throws nothing, so a failed probe costs no unwinding.
+  bool answers(const QString& url);
   // application/x-www-form-urlencoded; charset=UTF-8, fields in the given order.
   HttpResponse postForm(const QString& url, const FormFields& fields);
   HttpResponse postRaw(const QString& url, const QByteArray& body, const QString& contentType);
@@ -51,6 +55,20 @@ class HttpClient {
 
  private:
   enum class Method { Get, Head, Post };
+  enum class Outcome { Answered, Cancelled, TooLarge, TimedOut, Failed };
+  struct Attempt {
+    Outcome outcome = Outcome::Failed;
+    HttpResponse response;
+    QString message;
+    static Attempt Failure(QString message) {
+      Attempt attempt;
+      attempt.message = std::move(message);
+      return attempt;
+    }
+  };
+  // One exchange, its outcome reported rather than thrown.
+  Attempt attemptExchange(Method method, const QString& url, const QByteArray* body, const QString& contentType);
+  // One exchange; anything but an answer is thrown as the matching error.
   HttpResponse perform(Method method, const QString& url, const QByteArray* body, const QString& contentType);
 
   endpoints::Timeouts timeouts_ = endpoints::kDefaultTimeouts;
