@@ -116,7 +116,8 @@ QByteArray RangePageOf(int page) {
   const char* sources[] = {"d", "e", "t"};
   for (int i = 0; i < 100; ++i) {
     const int n = page * 100 + i;
-    doc += "<p m=\"R" + QByteArray::number(n % 10) + "SE " + QByteArray::number(n).rightJustified(4, '0') +
+    // Registrations as long as a real one may be: 2,000 of them, R0SE 000 to R9SE 199.
+    doc += "<p m=\"R" + QByteArray::number(n % 10) + "SE " + QByteArray::number(n / 10).rightJustified(3, '0') +
            "\" h=\"" + QByteArray::number(250 + n) + ".50\" e=\"" + sources[n % 3] + "\" d=\"https://x/" +
            QByteArray::number(n) + "\"/>";
   }
@@ -136,8 +137,8 @@ void BM_LongRange(benchmark::State& state) {
     RangeView& range = *form.findChild<RangeView*>();
     PlateList* list = form.findChild<PlateList*>(QStringLiteral("rangeList"));
     PlateData group;
-    group.mark = QStringLiteral("R_SE ____");
-    group.plateText = QStringLiteral("R_SE ____");
+    group.mark = QStringLiteral("R_SE ___");
+    group.plateText = QStringLiteral("R_SE ___");
     group.emode = QStringLiteral("d");
     group.groupSize = 2000;
     range.Seed(group, kBudgetUnlimited, 20);
@@ -165,6 +166,8 @@ void BM_LongRange(benchmark::State& state) {
       scroll.push_back(timer.nsecsElapsed() / 1e6);
     }
     state.counters["rows"] = list->count();
+    // A page the parser refuses would make every figure here a figure for nothing.
+    if (list->count() != 2000) state.SkipWithError("the range did not fill with 2,000 plates");
   }
   state.counters["append_page_median_ms"] = Median(append);
   state.counters["append_page_max_ms"] = *std::max_element(append.begin(), append.end());
