@@ -29,8 +29,8 @@ constexpr CardButtonStyle kRemoveStyle{colours::kUnselectedFill, colours::kPopup
 HistoryPopup::HistoryPopup(SearchForm& form, QLineEdit* word, QWidget* panel, TSearchCriteria& criteria,
                            const TPlatform& platform)
     : QObject(&form), form_(form), word_(word), criteria_(criteria), platform_(platform) {
-  FSearchHistoryPopup = new RoundedCard(panel, QStringLiteral("SearchHistoryPopup"),
-                                        colours::kUnselectedFill, colours::kPopupBorder, 6);
+  FSearchHistoryPopup =
+      new RoundedCard(panel, QStringLiteral("SearchHistoryPopup"), colours::kUnselectedFill, colours::kPopupBorder, 6);
   FSearchHistoryPopup->setGeometry(word->x(), word->y() + word->height() + 2, word->width(), 0);
   FSearchHistoryPopup->hide();
   FSearchHistoryList = new QListWidget(FSearchHistoryPopup);

@@ -21,8 +21,7 @@ class HistoryPopup : public QObject {
   Q_OBJECT
  public:
   // The pop-up of `word`, the form's word field, lies on the form's `panel`.
-  HistoryPopup(SearchForm& form, QLineEdit* word, QWidget* panel, TSearchCriteria& criteria,
-               const TPlatform& platform);
+  HistoryPopup(SearchForm& form, QLineEdit* word, QWidget* panel, TSearchCriteria& criteria, const TPlatform& platform);
 
   void LoadSearchHistory();
   void SaveSearchHistory();

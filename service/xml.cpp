@@ -44,9 +44,9 @@ QByteArray ToUtf8Document(const QByteArray& body) {
   if (parserReadsItself(name)) return body;
   QStringDecoder decoder(name.constData());
   if (!decoder.isValid()) {
-    throw ServiceError(QStringLiteral("The reply's character encoding \"%1\" is not supported.")
-                           .arg(QString::fromLatin1(name)),
-                       FailureKind::UnreadableReply, QStringLiteral("XmlEncodingError"));
+    throw ServiceError(
+        QStringLiteral("The reply's character encoding \"%1\" is not supported.").arg(QString::fromLatin1(name)),
+        FailureKind::UnreadableReply, QStringLiteral("XmlEncodingError"));
   }
   QString text = decoder.decode(body);
   // The text is UTF-8 from here on; the declaration says so too.

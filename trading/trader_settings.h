@@ -31,4 +31,5 @@ QString TraderSettingsPath(const QString& documentsDir);
 // any byte is written to it. False when it could not be written; the previous
 // file is then unchanged. Values are written without control characters; an
 // unreadable file at the path is kept aside rather than overwritten.
-FileSaveResult SaveTraderSettingsFile(const QString& path, const TraderSettings& settings, const FileWriter& write = {});
+FileSaveResult SaveTraderSettingsFile(const QString& path, const TraderSettings& settings,
+                                      const FileWriter& write = {});

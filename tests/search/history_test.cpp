@@ -184,8 +184,8 @@ TEST(SearchHistory, FileRoundTripAndTolerantLoading) {
             (QStringList{QStringLiteral("KIM|3000|2|0"), QStringLiteral("STRASSE"), QStringLiteral("ESOR|1000|1|2")}));
   // A word far longer than any search is left out, not cut.
   writeFile(path, QByteArray("[SearchHistory]\nCount=3\nWord0=") + QByteArray(kMaxHistoryWordLength + 1, 'A') +
-                      "|3000|2|0\nWord1=" + QByteArray(kMaxHistoryWordLength, 'B') + "\nWord2=" +
-                      QByteArray(400000, 'C') + "\n");
+                      "|3000|2|0\nWord1=" + QByteArray(kMaxHistoryWordLength, 'B') +
+                      "\nWord2=" + QByteArray(400000, 'C') + "\n");
   EXPECT_EQ(LoadSearchHistoryFile(path, kUk), QStringList{QString(kMaxHistoryWordLength, QLatin1Char('B'))});
 }
 
