@@ -30,27 +30,6 @@ QString ShortlistFileName() {
   return QStringLiteral("tarnwick_shortlist.ini");
 }
 
-QString SourceName(SourceIcon icon) {
-  switch (icon) {
-    case SourceIcon::Dvla:
-      return QStringLiteral("DVLA");
-    case SourceIcon::Ebay:
-      return QStringLiteral("eBay");
-    case SourceIcon::Trader:
-      return QStringLiteral("Trader");
-    case SourceIcon::None:
-      break;
-  }
-  return {};
-}
-
-SourceIcon SourceFromName(const QString& name) {
-  for (SourceIcon icon : {SourceIcon::Dvla, SourceIcon::Ebay, SourceIcon::Trader}) {
-    if (name.trimmed().compare(SourceName(icon), Qt::CaseInsensitive) == 0) return icon;
-  }
-  return SourceIcon::None;
-}
-
 QString SavedText(const QDate& saved) {
   return saved.isValid() ? saved.toString(QStringLiteral("d MMM yyyy")) : QString();
 }

@@ -43,10 +43,6 @@ std::vector<ShortlistEntry> SortedShortlist(std::vector<ShortlistEntry> entries,
 // "+8%", "-12%", "0%"; empty for none.
 QString SignedPercent(const std::optional<int>& percent);
 
-// The source as the file and the export write it: "DVLA", "eBay", "Trader" or "".
-QString SourceName(SourceIcon icon);
-SourceIcon SourceFromName(const QString& name);
-
 // The day a plate was kept, as rows show it: "12 Dec 2026"; empty when unknown.
 QString SavedText(const QDate& saved);
 

@@ -29,27 +29,6 @@ std::string Indexed(const char* name, size_t index) {
   return name + std::to_string(index);
 }
 
-QString SourceText(SourceIcon icon) {
-  switch (icon) {
-    case SourceIcon::Dvla:
-      return QStringLiteral("DVLA");
-    case SourceIcon::Ebay:
-      return QStringLiteral("eBay");
-    case SourceIcon::Trader:
-      return QStringLiteral("Trader");
-    case SourceIcon::None:
-      break;
-  }
-  return {};
-}
-
-SourceIcon SourceFrom(const QString& text) {
-  for (SourceIcon icon : {SourceIcon::Dvla, SourceIcon::Ebay, SourceIcon::Trader}) {
-    if (text.compare(SourceText(icon), Qt::CaseInsensitive) == 0) return icon;
-  }
-  return SourceIcon::None;
-}
-
 // A price as the file writes it: the number with "." for decimals.
 QString PriceText(double price) {
   return QString::number(price, 'f', 2);
@@ -245,7 +224,7 @@ std::vector<Watch> LoadWatchesFile(const QString& path) {
       p.price = *price;
       p.row.plateText = Key(p.row.mark);
       p.row.groupSize = 1;
-      p.row.icon = SourceFrom(read(Indexed("Source", n)));
+      p.row.icon = SourceFromName(read(Indexed("Source", n)));
       p.row.link = read(Indexed("Link", n));
       p.row.lowText = FormatPounds(p.price, QLocale());
       p.fresh = read(Indexed("New", n)) == QLatin1String("1");
@@ -284,7 +263,7 @@ FileSaveResult SaveWatchesFile(const QString& path, const std::vector<Watch>& wa
       const WatchedPlate& p = watch.plates[i];
       set(Indexed("Registration", i), p.row.registration());
       set(Indexed("Price", i), PriceText(p.price));
-      set(Indexed("Source", i), SourceText(p.row.icon));
+      set(Indexed("Source", i), SourceName(p.row.icon));
       set(Indexed("Link", i), p.row.link);
       set(Indexed("New", i), p.fresh ? QStringLiteral("1") : QStringLiteral("0"));
       set(Indexed("Was", i), p.was ? PriceText(*p.was) : QString());

@@ -10,6 +10,27 @@ QLocale grouped(const QLocale& locale) {
 }
 }  // namespace
 
+QString SourceName(SourceIcon icon) {
+  switch (icon) {
+    case SourceIcon::Dvla:
+      return QStringLiteral("DVLA");
+    case SourceIcon::Ebay:
+      return QStringLiteral("eBay");
+    case SourceIcon::Trader:
+      return QStringLiteral("Trader");
+    case SourceIcon::None:
+      break;
+  }
+  return {};
+}
+
+SourceIcon SourceFromName(const QString& name) {
+  for (SourceIcon icon : {SourceIcon::Dvla, SourceIcon::Ebay, SourceIcon::Trader}) {
+    if (name.trimmed().compare(SourceName(icon), Qt::CaseInsensitive) == 0) return icon;
+  }
+  return SourceIcon::None;
+}
+
 QString FormatPounds(double value, const QLocale& locale) {
   return QStringLiteral("£") + grouped(locale).toString(value, 'f', 2);
 }

@@ -6,6 +6,11 @@
 // Where a plate is offered.
 enum class SourceIcon { None, Dvla, Ebay, Trader };
 
+// The source as the saved files and the export write it: "DVLA", "eBay",
+// "Trader" or "".
+QString SourceName(SourceIcon icon);
+SourceIcon SourceFromName(const QString& name);
+
 // One plate row as the replies describe it: what its painting shows and what a
 // tap on it acts upon.
 struct PlateData {
