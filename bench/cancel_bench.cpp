@@ -8,44 +8,21 @@
 #include <QElapsedTimer>
 #include <QWidget>
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "bench/bench_support.h"
+#include "tests/support/overlay_host.h"
 #include "tests/support/silent_service.h"
 #include "ui/exchange_runner.h"
-#include "ui/page_host.h"
-#include "ui/wait_overlay.h"
 
 namespace {
 
-// The overlay and the runner, and nothing else of the window.
-class BenchHost : public PageHost {
- public:
-  explicit BenchHost(const QString& baseUrl) : overlay_(&window_) {
-    platform_ = BenchPlatform();
-    platform_.baseUrl = baseUrl;
-    window_.resize(394, 566);
-  }
-  const TPlatform& platform() const override { return platform_; }
-  void showMessage(const QString&) override {}
-  WaitOverlay& waitOverlay() override { return overlay_; }
-  ExchangeRunner& exchanges() override { return runner_; }
-  bool startupLoading() const override { return false; }
-  void searchForWord(const QString&) override {}
-  void ApplyAdaptiveLayout() override {}
-  void showPlateDetails(const PlateData&, const QString&) override {}
-  bool isShortlisted(const QString&) const override { return false; }
-
- private:
-  TPlatform platform_;
-  QWidget window_;
-  WaitOverlay overlay_;
-  ExchangeRunner runner_{*this};
-};
-
 void BM_EscToTransferEnd(benchmark::State& state) {
   SilentService silent;
-  BenchHost host(silent.baseUrl());
+  TPlatform platform = BenchPlatform();
+  platform.baseUrl = silent.baseUrl();
+  OverlayHost host(std::move(platform));
   Exchange search;
   search.script = QStringLiteral("rmsearch_beta.php");
   search.caption = QStringLiteral("Searching registrations...");

@@ -12,6 +12,7 @@
 #include "service/connectivity.h"
 #include "service/http_client.h"
 #include "tests/support/fake_service.h"
+#include "tests/support/overlay_host.h"
 #include "tests/support/silent_service.h"
 #include "tests/support/test_platform.h"
 #include "ui/page_host.h"
@@ -19,35 +20,20 @@
 
 namespace {
 
-// A window with the overlay and nothing else, hosting the exchanges.
-class TestHost : public PageHost {
+// The test platform, made before the host that uses it.
+struct Recorder {
+  TestPlatform test;
+};
+
+// The overlay host, shown, with the test platform's record of what was said.
+class TestHost : public Recorder, public OverlayHost {
  public:
-  explicit TestHost(const QString& baseUrl) : overlay_(&window_) {
-    platform_ = test.make(baseUrl, 0.05);  // the probe's 3.5 s become 175 ms
-    window_.resize(394, 566);
-    window_.show();
+  explicit TestHost(const QString& baseUrl)
+      : OverlayHost(test.make(baseUrl, 0.05)) {  // the probe's 3.5 s become 175 ms
+    window().show();
     SetNetworkForbiddenOnUiThread(true);
   }
   ~TestHost() override { SetNetworkForbiddenOnUiThread(false); }
-
-  const TPlatform& platform() const override { return platform_; }
-  void showMessage(const QString& text) override { test.messages.append(text); }
-  WaitOverlay& waitOverlay() override { return overlay_; }
-  ExchangeRunner& exchanges() override { return runner_; }
-  bool startupLoading() const override { return false; }
-  void searchForWord(const QString&) override {}
-  void ApplyAdaptiveLayout() override {}
-  void showPlateDetails(const PlateData&, const QString&) override {}
-  bool isShortlisted(const QString&) const override { return false; }
-
-  TestPlatform test;
-  QWidget& window() { return window_; }
-
- private:
-  TPlatform platform_;
-  QWidget window_;
-  WaitOverlay overlay_;
-  ExchangeRunner runner_{*this};
 };
 
 Exchange Script(const char* script, const QString& caption = {}) {
