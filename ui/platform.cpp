@@ -1,11 +1,9 @@
 #include "ui/platform.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
-#include <QIcon>
 #include <QMessageBox>
 #include <QPointer>
 #include <QStandardPaths>
@@ -20,7 +18,7 @@ std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* parent, const QString& text
   // Messages carry text from the service; it is shown as it is, never as markup.
   box->setTextFormat(Qt::PlainText);
   if (question) box->setDefaultButton(QMessageBox::No);
-  for (QAbstractButton* b : box->buttons()) b->setIcon(QIcon());  // plain buttons, whatever the desktop theme
+  // Its buttons are plain text: the program's style gives dialog buttons no icons.
   return box;
 }
 

@@ -2,14 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
 
-#include "ui/theme.h"
 
 namespace {
 
@@ -33,7 +31,6 @@ QSet<QString> MappedFontFiles() {
 // strip with it paints with the fonts the other captions need, and its text is
 // still the caption as given.
 TEST(TabBarSign, TheSearchSignLoadsNoFontOfItsOwn) {
-  ApplyDarkTheme(*qApp);
   TabWidget tabs(nullptr);
   tabs.resize(394, 120);
   tabs.addTab(new QLabel, QStringLiteral("\u25A4  Dictionary"));

@@ -23,12 +23,12 @@ bool ImagePluginsLoaded() {
 
 }  // namespace
 
-// A window with the program's icon and a message box over it read no image
-// file: the icon's pixels are built in and the dialog's buttons are plain text.
+// Under the program's theme (every test program runs under it), a window with
+// the program's icon and a message box over it read no image file: the icon's
+// pixels are built in and the dialog's buttons are plain text.
 // (Whether a desktop theme would give dialog buttons icons depends on the
 // window system; here, off screen, it would not, so this guards the icon.)
 TEST(Theme, MessageBoxesAndTheWindowIconReadNoImage) {
-  ApplyDarkTheme(*qApp);
   QApplication::setWindowIcon(WindowIcon());
   QWidget window;
   window.show();
