@@ -12,9 +12,9 @@
 #include "ui/desktop_notifier.h"
 
 std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* parent, const QString& text, bool question) {
-  auto box = std::make_unique<QMessageBox>(question ? QMessageBox::Question : QMessageBox::NoIcon,
-                                           QStringLiteral("Tarnwick"), text,
-                                           question ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok, parent);
+  auto box =
+      std::make_unique<QMessageBox>(question ? QMessageBox::Question : QMessageBox::NoIcon, QStringLiteral("Tarnwick"),
+                                    text, question ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok, parent);
   // Messages carry text from the service; it is shown as it is, never as markup.
   box->setTextFormat(Qt::PlainText);
   if (question) box->setDefaultButton(QMessageBox::No);
@@ -27,9 +27,7 @@ TPlatform TPlatform::Production(const QString& baseUrl) {
   p.baseUrl = baseUrl;
   p.documentsDir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   if (!p.documentsDir.isEmpty()) QDir().mkpath(p.documentsDir);
-  p.showMessage = [](QWidget* parent, const QString& text) {
-    MakeMessageBox(parent, text, false)->exec();
-  };
+  p.showMessage = [](QWidget* parent, const QString& text) { MakeMessageBox(parent, text, false)->exec(); };
   p.confirm = [](QWidget* parent, const QString& text, std::function<void(bool)> answer) {
     QMessageBox* box = MakeMessageBox(parent, text, true).release();
     box->setAttribute(Qt::WA_DeleteOnClose);

@@ -8,7 +8,6 @@
 #include <QSet>
 #include <QTest>
 
-
 namespace {
 
 // The font files this process has open (mapped by the font engine).
